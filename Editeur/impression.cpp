@@ -1,0 +1,5 @@
+#include "impression.h"
+
+void IMPRIMER_PAR_NAVIGATEUR(const QString &, const QStringList &)
+{
+}

@@ -1,0 +1,6 @@
+#include "talvenor.h"
+
+int main(int argc, char **argv)
+{
+    return talvenor::executer(argc, argv);
+}

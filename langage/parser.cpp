@@ -1,0 +1,917 @@
+#include "parser.h"
+
+#include "lexer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+namespace orvo {
+
+namespace {
+
+struct ParseFailure {
+    Diagnostic diagnostic;
+};
+
+// Decodes the UTF-8 text between the apostrophes of a string literal.
+std::u32string decodeString(std::string_view lit)
+{
+    std::u32string out;
+    const std::string_view s = lit.substr(1, lit.size() - 2);
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        std::size_t n;
+        if (b < 0x80) { cp = b; n = 1; }
+        else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; n = 2; }
+        else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; n = 3; }
+        else { cp = b & 0x07; n = 4; }
+        for (std::size_t k = 1; k < n && i + k < s.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        i += n;
+        if (cp == U'\'')
+            ++i;  // doubled apostrophe
+        out += cp;
+    }
+    return out;
+}
+
+bool isBlockCloser(const Token& t)
+{
+    if (t.kind == TokenKind::End)
+        return true;
+    if (t.kind != TokenKind::Keyword)
+        return false;
+    switch (t.keyword) {
+    case Keyword::FIN: case Keyword::SINON: case Keyword::FINSI: case Keyword::FINTANTQUE:
+    case Keyword::FINPOUR: case Keyword::FINSTRUCTURE: case Keyword::DEBUT:
+    case Keyword::ACTION: case Keyword::FONCTION:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class Parser {
+public:
+    Parser(const std::vector<Token>& tokens, std::string_view text) : text_(text)
+    {
+        for (const Token& t : tokens)
+            if (t.kind != TokenKind::LineComment && t.kind != TokenKind::BlockComment)
+                toks_.push_back(&t);
+        if (toks_.empty() || toks_.back()->kind != TokenKind::End) {
+            end_.kind = TokenKind::End;
+            end_.line = toks_.empty() ? 1 : toks_.back()->endLine;
+            end_.offset = text.size();
+            toks_.push_back(&end_);
+        }
+    }
+
+    // algorithm -> [SOIT declarations] DEBUT block FIN {module}
+    std::unique_ptr<Program> algorithm()
+    {
+        auto p = std::make_unique<Program>();
+        if (cur().is(Keyword::SOIT)) {
+            p->hasSoit = true;
+            p->soitLine = cur().line;
+            advance();
+            declarations(p->decls, Keyword::DEBUT);
+        }
+        p->debutLine = expect(Keyword::DEBUT).line;
+        block(p->body);
+        p->finLine = expect(Keyword::FIN).line;
+        while (cur().kind != TokenKind::End) {
+            if (cur().is(Keyword::ACTION) || cur().is(Keyword::FONCTION))
+                p->modules.push_back(module());
+            else if (cur().kind == TokenKind::Semicolon)
+                advance();
+            else
+                fail("ACTION ou FONCTION attendue après la fin de l'algorithme, " + describe(cur()) +
+                     " trouvé");
+        }
+        return p;
+    }
+
+private:
+    std::vector<const Token*> toks_;
+    Token end_;
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    int depth_ = 0;         // nesting of blocks and expressions
+    int bracketDepth_ = 0;  // inside ( ) or [ ], line ends do not end anything
+
+    struct Nest {
+        Parser& p;
+        explicit Nest(Parser& parser) : p(parser)
+        {
+            if (++p.depth_ > kMaxNesting)
+                p.fail("imbrication trop profonde : au plus " + std::to_string(kMaxNesting) +
+                       " niveaux de blocs ou de parenthèses");
+        }
+        ~Nest() { --p.depth_; }
+    };
+    struct InBrackets {
+        Parser& p;
+        explicit InBrackets(Parser& parser) : p(parser) { ++p.bracketDepth_; }
+        ~InBrackets() { --p.bracketDepth_; }
+    };
+
+    const Token& cur() const { return *toks_[pos_]; }
+    const Token& prev() const { return *toks_[pos_ > 0 ? pos_ - 1 : 0]; }
+    const Token& advance()
+    {
+        const Token& t = cur();
+        if (t.kind != TokenKind::End)
+            ++pos_;
+        return t;
+    }
+
+    [[noreturn]] void fail(std::string message) const
+    {
+        throw ParseFailure{compileError(cur().line, std::move(message))};
+    }
+
+    [[noreturn]] void expected(std::string_view what) const
+    {
+        fail(std::string(what) + " attendu, " + describe(cur()) + " trouvé");
+    }
+
+    const Token& expect(Keyword k)
+    {
+        if (!cur().is(k))
+            expected(quoted(keywordName(k)));
+        return advance();
+    }
+
+    const Token& expect(TokenKind k, std::string_view spelling)
+    {
+        if (cur().kind != k)
+            expected(quoted(spelling));
+        return advance();
+    }
+
+    const Token& expectName(std::string_view what)
+    {
+        if (cur().kind == TokenKind::Keyword)
+            fail(std::string(what) + " attendu, mot réservé " + describe(cur()) + " trouvé");
+        if (cur().kind != TokenKind::Name)
+            expected(what);
+        return advance();
+    }
+
+    // Outside brackets a line end closes the expression or the list being read.
+    bool sameLine() const { return bracketDepth_ > 0 || cur().line == prev().endLine; }
+
+    // separator -> ";" | line end | before a word that closes the block
+    void endOfStatement()
+    {
+        if (cur().kind == TokenKind::Semicolon) {
+            while (cur().kind == TokenKind::Semicolon)
+                advance();
+            return;
+        }
+        if (isBlockCloser(cur()) || cur().line > prev().endLine)
+            return;
+        fail("fin d'instruction attendue (\";\" ou fin de ligne), " + describe(cur()) + " trouvé");
+    }
+
+    // declarations -> {declaration separator}
+    void declarations(std::vector<Decl>& out, Keyword closer)
+    {
+        while (true) {
+            while (cur().kind == TokenKind::Semicolon)
+                advance();
+            if (cur().is(closer) || cur().kind == TokenKind::End)
+                return;
+            if (closer == Keyword::DEBUT && isBlockCloser(cur()))
+                return;  // DEBUT is then reported missing
+            out.push_back(declaration());
+            endOfStatement();
+        }
+    }
+
+    // declaration -> TYPE name "=" type | name {"," name} ":" type
+    Decl declaration()
+    {
+        Decl d;
+        d.line = cur().line;
+        if (cur().is(Keyword::TYPE)) {
+            advance();
+            d.kind = DeclKind::Type;
+            const Token& n = expectName("nom de type");
+            d.names.push_back({n.text, n.line});
+            expect(TokenKind::Equal, "=");
+            d.type = typeExpr();
+            return d;
+        }
+        d.kind = DeclKind::Variables;
+        nameList(d.names, "nom de variable");
+        expect(TokenKind::Colon, ":");
+        d.type = typeExpr();
+        return d;
+    }
+
+    // names -> name {"," name}
+    void nameList(std::vector<NameRef>& out, std::string_view what)
+    {
+        const Token& n = expectName(what);
+        out.push_back({n.text, n.line});
+        while (cur().kind == TokenKind::Comma && sameLine()) {
+            advance();
+            const Token& m = expectName(what);
+            out.push_back({m.text, m.line});
+        }
+    }
+
+    // type -> ENTIER | REEL | BOOLEEN | CAR | CHAINE | name | TABLEAU "[" bounds "]" DE type
+    //       | STRUCTURE {declaration} FINSTRUCTURE | POINTEUR VERS type | PILE DE type | FILE DE type
+    TypeExprPtr typeExpr()
+    {
+        Nest nest(*this);
+        auto t = std::make_unique<TypeExpr>();
+        t->line = t->endLine = cur().line;
+        const Token& tok = cur();
+        if (tok.kind == TokenKind::Name) {
+            t->kind = TypeExprKind::Named;
+            t->name = advance().text;
+            return t;
+        }
+        switch (tok.kind == TokenKind::Keyword ? tok.keyword : Keyword::None) {
+        case Keyword::ENTIER: case Keyword::REEL: case Keyword::BOOLEEN: case Keyword::CAR:
+        case Keyword::CHAINE:
+            t->kind = TypeExprKind::Simple;
+            t->simple = advance().keyword;
+            return t;
+        case Keyword::TABLEAU: {
+            advance();
+            t->kind = TypeExprKind::Array;
+            expect(TokenKind::LBracket, "[");
+            {
+                InBrackets in(*this);
+                t->bounds.push_back(bound());
+                while (cur().kind == TokenKind::Comma) {
+                    advance();
+                    t->bounds.push_back(bound());
+                }
+            }
+            expect(TokenKind::RBracket, "]");
+            expect(Keyword::DE);
+            t->element = typeExpr();
+            return t;
+        }
+        case Keyword::STRUCTURE:
+            advance();
+            t->kind = TypeExprKind::Structure;
+            while (true) {
+                while (cur().kind == TokenKind::Semicolon)
+                    advance();
+                if (cur().is(Keyword::FINSTRUCTURE) || cur().kind == TokenKind::Keyword ||
+                    cur().kind == TokenKind::End)
+                    break;
+                Decl f;
+                f.line = cur().line;
+                nameList(f.names, "nom de champ");
+                expect(TokenKind::Colon, ":");
+                f.type = typeExpr();
+                t->fields.push_back(std::move(f));
+                endOfStatement();
+            }
+            if (t->fields.empty() && !cur().is(Keyword::FINSTRUCTURE))
+                expected("nom de champ");
+            t->endLine = expect(Keyword::FINSTRUCTURE).line;
+            return t;
+        case Keyword::POINTEUR:
+            advance();
+            expect(Keyword::VERS);
+            t->kind = TypeExprKind::Pointer;
+            t->element = typeExpr();
+            return t;
+        case Keyword::PILE:
+        case Keyword::FILE:
+            t->kind = advance().keyword == Keyword::PILE ? TypeExprKind::Stack : TypeExprKind::Queue;
+            expect(Keyword::DE);
+            t->element = typeExpr();
+            return t;
+        default:
+            expected("type");
+        }
+    }
+
+    // bound -> ["-"] integer ".." ["-"] integer
+    Bound bound()
+    {
+        Bound b;
+        b.low = boundValue(b.lowText);
+        expect(TokenKind::DotDot, "..");
+        b.high = boundValue(b.highText);
+        return b;
+    }
+
+    std::int64_t boundValue(std::string& text)
+    {
+        bool negative = false;
+        if (cur().kind == TokenKind::Minus) {
+            advance();
+            negative = true;
+            text = "-";
+        }
+        if (cur().kind != TokenKind::Integer)
+            expected("borne entière");
+        const Token& t = advance();
+        text += t.text;
+        const std::int64_t v = integerValue(t);
+        return negative ? -v : v;
+    }
+
+    std::int64_t integerValue(const Token& t) const
+    {
+        std::int64_t v = 0;
+        const auto r = std::from_chars(t.text.data(), t.text.data() + t.text.size(), v);
+        if (r.ec != std::errc())
+            throw ParseFailure{compileError(t.line, "nombre " + quoted(t.text) +
+                                                        " trop grand pour un ENTIER")};
+        return v;
+    }
+
+    // module -> (ACTION name [params] | FONCTION name [params] ":" type)
+    //           [SOIT declarations] DEBUT block FIN
+    Module module()
+    {
+        Module m;
+        m.line = cur().line;
+        m.isFunction = advance().is(Keyword::FONCTION);
+        m.name = expectName(m.isFunction ? "nom de la FONCTION" : "nom de l'ACTION").text;
+        if (cur().kind == TokenKind::LParen) {
+            m.parens = true;
+            advance();
+            InBrackets in(*this);
+            if (cur().kind != TokenKind::RParen) {
+                m.params.push_back(paramGroup());
+                while (cur().kind == TokenKind::Comma || cur().kind == TokenKind::Semicolon) {
+                    advance();
+                    m.params.push_back(paramGroup());
+                }
+            }
+            expect(TokenKind::RParen, ")");
+        }
+        if (m.isFunction) {
+            expect(TokenKind::Colon, ":");
+            m.result = typeExpr();
+        }
+        if (cur().is(Keyword::SOIT)) {
+            m.hasSoit = true;
+            m.soitLine = cur().line;
+            advance();
+            declarations(m.decls, Keyword::DEBUT);
+        }
+        m.debutLine = expect(Keyword::DEBUT).line;
+        block(m.body);
+        m.finLine = expect(Keyword::FIN).line;
+        return m;
+    }
+
+    // params group -> [VAR] name {"," name} ":" type
+    ParamGroup paramGroup()
+    {
+        ParamGroup g;
+        g.line = cur().line;
+        if (cur().is(Keyword::VAR)) {
+            g.byRef = true;
+            advance();
+        }
+        nameList(g.names, "nom de paramètre");
+        expect(TokenKind::Colon, ":");
+        g.type = typeExpr();
+        return g;
+    }
+
+    // block -> {statement separator}
+    void block(Block& out)
+    {
+        Nest nest(*this);
+        while (true) {
+            while (cur().kind == TokenKind::Semicolon)
+                advance();
+            if (isBlockCloser(cur()))
+                return;
+            out.push_back(statement());
+            endOfStatement();
+        }
+    }
+
+    StmtPtr newStmt(StmtKind kind)
+    {
+        auto s = std::make_unique<Stmt>();
+        s->kind = kind;
+        s->line = s->endLine = cur().line;
+        return s;
+    }
+
+    // statement -> if | while | for | call | read | write | builtin | place ":=" expression
+    StmtPtr statement()
+    {
+        const Token& t = cur();
+        if (t.kind == TokenKind::Name)
+            return assignment();
+        if (t.kind != TokenKind::Keyword)
+            fail("instruction attendue, " + describe(t) + " trouvé");
+        switch (t.keyword) {
+        case Keyword::SI: return ifStatement();
+        case Keyword::TANTQUE: return whileStatement();
+        case Keyword::POUR: return forStatement();
+        case Keyword::APPEL: return callStatement();
+        case Keyword::LIRE: return listStatement(StmtKind::Read, true);
+        case Keyword::ECRIRE: return listStatement(StmtKind::Write, false);
+        case Keyword::EMPILER: return builtinStatement(StmtKind::Push, 2);
+        case Keyword::DEPILER: return builtinStatement(StmtKind::Pop, 2);
+        case Keyword::ENFILER: return builtinStatement(StmtKind::Enqueue, 2);
+        case Keyword::DEFILER: return builtinStatement(StmtKind::Dequeue, 2);
+        case Keyword::ALLOUER: return builtinStatement(StmtKind::Allocate, 1);
+        case Keyword::LIBERER: return builtinStatement(StmtKind::Free, 1);
+        default:
+            fail("instruction attendue, mot réservé " + describe(t) + " trouvé");
+        }
+    }
+
+    // assignment -> place ":=" expression
+    StmtPtr assignment()
+    {
+        auto s = newStmt(StmtKind::Assign);
+        s->exprs.push_back(place());
+        if (cur().kind == TokenKind::Equal)
+            fail("\":=\" attendu, \"=\" trouvé (l'affectation s'écrit \":=\")");
+        expect(TokenKind::Assign, ":=");
+        s->exprs.push_back(expression());
+        return s;
+    }
+
+    // if -> SI expression ALORS block [SINON block] FINSI
+    StmtPtr ifStatement()
+    {
+        auto s = newStmt(StmtKind::If);
+        advance();
+        s->exprs.push_back(condition(s->conditionText));
+        expect(Keyword::ALORS);
+        block(s->body);
+        if (cur().is(Keyword::SINON)) {
+            s->hasElse = true;
+            s->elseLine = advance().line;
+            block(s->elseBody);
+        }
+        if (!cur().is(Keyword::FINSI))
+            expected("\"FINSI\"");
+        s->endLine = advance().line;
+        return s;
+    }
+
+    // while -> TANTQUE expression FAIRE block FINTANTQUE
+    StmtPtr whileStatement()
+    {
+        auto s = newStmt(StmtKind::While);
+        advance();
+        s->exprs.push_back(condition(s->conditionText));
+        expect(Keyword::FAIRE);
+        block(s->body);
+        if (!cur().is(Keyword::FINTANTQUE))
+            expected("\"FINTANTQUE\"");
+        s->endLine = advance().line;
+        return s;
+    }
+
+    // for -> POUR name DE expression JUSQUA expression [PAS expression] FAIRE block FINPOUR
+    StmtPtr forStatement()
+    {
+        auto s = newStmt(StmtKind::For);
+        advance();
+        const Token& v = expectName("nom de variable");
+        s->exprs.push_back(nameExpr(v));
+        expect(Keyword::DE);
+        s->exprs.push_back(expression());
+        expect(Keyword::JUSQUA);
+        s->exprs.push_back(expression());
+        if (cur().is(Keyword::PAS)) {
+            advance();
+            s->hasStep = true;
+            s->exprs.push_back(expression());
+        }
+        expect(Keyword::FAIRE);
+        block(s->body);
+        if (!cur().is(Keyword::FINPOUR))
+            expected("\"FINPOUR\"");
+        s->endLine = advance().line;
+        return s;
+    }
+
+    // call -> APPEL name ["(" [expression {"," expression}] ")"]
+    StmtPtr callStatement()
+    {
+        auto s = newStmt(StmtKind::Call);
+        advance();
+        s->name = expectName("nom de l'ACTION").text;
+        if (cur().kind == TokenKind::LParen) {
+            s->callParens = true;
+            arguments(s->exprs);
+        }
+        return s;
+    }
+
+    // read -> LIRE "(" place {"," place} ")";  write -> ECRIRE "(" [expression {"," expression}] ")"
+    StmtPtr listStatement(StmtKind kind, bool places)
+    {
+        auto s = newStmt(kind);
+        const std::string word(keywordName(advance().keyword));
+        expect(TokenKind::LParen, "(");
+        InBrackets in(*this);
+        if (places || cur().kind != TokenKind::RParen) {
+            s->exprs.push_back(places ? place() : expression());
+            while (cur().kind == TokenKind::Comma) {
+                advance();
+                s->exprs.push_back(places ? place() : expression());
+            }
+        }
+        expect(TokenKind::RParen, ")");
+        return s;
+    }
+
+    // builtin -> EMPILER|DEPILER|ENFILER|DEFILER "(" place "," expression ")"
+    //          | ALLOUER|LIBERER "(" place ")"
+    StmtPtr builtinStatement(StmtKind kind, int count)
+    {
+        auto s = newStmt(kind);
+        advance();
+        expect(TokenKind::LParen, "(");
+        InBrackets in(*this);
+        s->exprs.push_back(place());
+        if (count == 2) {
+            expect(TokenKind::Comma, ",");
+            s->exprs.push_back(kind == StmtKind::Pop || kind == StmtKind::Dequeue ? place()
+                                                                                   : expression());
+        }
+        expect(TokenKind::RParen, ")");
+        return s;
+    }
+
+    // arguments -> "(" [expression {"," expression}] ")"
+    void arguments(std::vector<ExprPtr>& out)
+    {
+        expect(TokenKind::LParen, "(");
+        InBrackets in(*this);
+        if (cur().kind != TokenKind::RParen) {
+            out.push_back(expression());
+            while (cur().kind == TokenKind::Comma) {
+                advance();
+                out.push_back(expression());
+            }
+        }
+        expect(TokenKind::RParen, ")");
+    }
+
+    // Every node with operands passes here: the tree's height stays bounded, so the passes that
+    // walk it recursively cannot exhaust the stack.
+    ExprPtr sized(ExprPtr e)
+    {
+        int h = 0;
+        for (const ExprPtr& o : e->operands)
+            h = std::max(h, o->height);
+        e->height = h + 1;
+        if (e->height > kMaxNesting)
+            fail("expression trop complexe : au plus " + std::to_string(kMaxNesting) +
+                 " opérations imbriquées");
+        return e;
+    }
+
+    ExprPtr newExpr(ExprKind kind, const Token& first)
+    {
+        auto e = std::make_unique<Expr>();
+        e->kind = kind;
+        e->line = first.line;
+        e->begin = first.offset;
+        e->end = first.endOffset();
+        return e;
+    }
+
+    ExprPtr nameExpr(const Token& t)
+    {
+        auto e = newExpr(ExprKind::Name, t);
+        e->text = t.text;
+        return e;
+    }
+
+    // place -> name {"[" expression {"," expression} "]" | "." name | "^"}
+    ExprPtr place()
+    {
+        const Token& n = expectName("variable");
+        return postfix(nameExpr(n));
+    }
+
+    ExprPtr postfix(ExprPtr e)
+    {
+        while (sameLine()) {
+            const Token& t = cur();
+            if (t.kind == TokenKind::LBracket) {
+                Nest nest(*this);
+                auto ix = newExpr(ExprKind::Index, t);
+                ix->line = e->line;
+                ix->begin = e->begin;
+                advance();
+                ix->operands.push_back(std::move(e));
+                {
+                    InBrackets in(*this);
+                    ix->operands.push_back(expression());
+                    while (cur().kind == TokenKind::Comma) {
+                        advance();
+                        ix->operands.push_back(expression());
+                    }
+                }
+                ix->end = expect(TokenKind::RBracket, "]").endOffset();
+                e = sized(std::move(ix));
+            } else if (t.kind == TokenKind::Dot) {
+                auto f = newExpr(ExprKind::Field, t);
+                f->line = e->line;
+                f->begin = e->begin;
+                advance();
+                const Token& n = expectName("nom de champ");
+                f->text = n.text;
+                f->end = n.endOffset();
+                f->operands.push_back(std::move(e));
+                e = sized(std::move(f));
+            } else if (t.kind == TokenKind::Caret) {
+                auto d = newExpr(ExprKind::Deref, t);
+                d->line = e->line;
+                d->begin = e->begin;
+                d->end = advance().endOffset();
+                d->operands.push_back(std::move(e));
+                e = sized(std::move(d));
+            } else {
+                break;
+            }
+            if (depth_ > kMaxNesting)
+                fail("imbrication trop profonde : au plus " + std::to_string(kMaxNesting) +
+                     " niveaux de blocs ou de parenthèses");
+        }
+        return e;
+    }
+
+    ExprPtr condition(std::string& text)
+    {
+        ExprPtr e = expression();
+        text.clear();
+        bool blank = false;
+        for (char c : text_.substr(e->begin, e->end - e->begin)) {
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                blank = true;
+                continue;
+            }
+            if (blank && !text.empty())
+                text += ' ';
+            blank = false;
+            text += c;
+        }
+        return e;
+    }
+
+    ExprPtr binary(Op op, ExprPtr l, ExprPtr r)
+    {
+        auto e = std::make_unique<Expr>();
+        e->kind = ExprKind::Binary;
+        e->op = op;
+        e->line = l->line;
+        e->begin = l->begin;
+        e->end = r->end;
+        e->operands.push_back(std::move(l));
+        e->operands.push_back(std::move(r));
+        return sized(std::move(e));
+    }
+
+    // expression -> conjunction {OU conjunction}
+    ExprPtr expression()
+    {
+        Nest nest(*this);
+        ExprPtr e = conjunction();
+        while (cur().is(Keyword::OU) && sameLine()) {
+            advance();
+            e = binary(Op::Or, std::move(e), conjunction());
+        }
+        return e;
+    }
+
+    // conjunction -> negation {ET negation}
+    ExprPtr conjunction()
+    {
+        ExprPtr e = negation();
+        while (cur().is(Keyword::ET) && sameLine()) {
+            advance();
+            e = binary(Op::And, std::move(e), negation());
+        }
+        return e;
+    }
+
+    // negation -> NON negation | comparison
+    ExprPtr negation()
+    {
+        if (!cur().is(Keyword::NON))
+            return comparison();
+        Nest nest(*this);
+        auto e = newExpr(ExprKind::Unary, cur());
+        e->op = Op::Not;
+        advance();
+        e->operands.push_back(negation());
+        e->end = e->operands[0]->end;
+        return sized(std::move(e));
+    }
+
+    static Op comparisonOp(const Token& t)
+    {
+        switch (t.kind) {
+        case TokenKind::Equal: return Op::Equal;
+        case TokenKind::NotEqual: return Op::NotEqual;
+        case TokenKind::Less: return Op::Less;
+        case TokenKind::LessEqual: return Op::LessEqual;
+        case TokenKind::Greater: return Op::Greater;
+        case TokenKind::GreaterEqual: return Op::GreaterEqual;
+        default: return Op::None;
+        }
+    }
+
+    // comparison -> sum [("=" | "<>" | "<" | "<=" | ">" | ">=") sum]
+    ExprPtr comparison()
+    {
+        ExprPtr e = sum();
+        const Op op = comparisonOp(cur());
+        if (op != Op::None && sameLine()) {
+            advance();
+            e = binary(op, std::move(e), sum());
+            if (comparisonOp(cur()) != Op::None && sameLine())
+                fail("comparaisons enchaînées : " + describe(cur()) +
+                     " après une comparaison (utilisez ET)");
+        }
+        return e;
+    }
+
+    // sum -> product {("+" | "-") product}
+    ExprPtr sum()
+    {
+        ExprPtr e = product();
+        while ((cur().kind == TokenKind::Plus || cur().kind == TokenKind::Minus) && sameLine()) {
+            const Op op = advance().kind == TokenKind::Plus ? Op::Add : Op::Sub;
+            e = binary(op, std::move(e), product());
+        }
+        return e;
+    }
+
+    // product -> unary {("*" | "/" | DIV | MOD) unary}
+    ExprPtr product()
+    {
+        ExprPtr e = unary();
+        while (sameLine()) {
+            Op op;
+            if (cur().kind == TokenKind::Star) op = Op::Mul;
+            else if (cur().kind == TokenKind::Slash) op = Op::Divide;
+            else if (cur().is(Keyword::DIV)) op = Op::IntDiv;
+            else if (cur().is(Keyword::MOD)) op = Op::Mod;
+            else break;
+            advance();
+            e = binary(op, std::move(e), unary());
+        }
+        return e;
+    }
+
+    // unary -> "-" unary | primary
+    ExprPtr unary()
+    {
+        if (cur().kind != TokenKind::Minus)
+            return primary();
+        Nest nest(*this);
+        auto e = newExpr(ExprKind::Unary, cur());
+        e->op = Op::Negate;
+        advance();
+        e->operands.push_back(unary());
+        e->end = e->operands[0]->end;
+        return sized(std::move(e));
+    }
+
+    static bool isBuiltinFunction(Keyword k)
+    {
+        switch (k) {
+        case Keyword::ABS: case Keyword::RACINE: case Keyword::ENT: case Keyword::ALEA:
+        case Keyword::LONG: case Keyword::SOMMET: case Keyword::TETE: case Keyword::PILEVIDE:
+        case Keyword::FILEVIDE:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // primary -> integer | real | string | VRAI | FAUX | NIL | "(" expression ")"
+    //          | builtin "(" arguments ")" | name "(" arguments ")" | place
+    ExprPtr primary()
+    {
+        const Token& t = cur();
+        switch (t.kind) {
+        case TokenKind::Integer: {
+            auto e = newExpr(ExprKind::Integer, t);
+            e->text = t.text;
+            e->intValue = integerValue(t);
+            advance();
+            return e;
+        }
+        case TokenKind::Real: {
+            auto e = newExpr(ExprKind::Real, t);
+            e->text = t.text;
+            std::from_chars(t.text.data(), t.text.data() + t.text.size(), e->realValue);
+            if (!(e->realValue <= std::numeric_limits<double>::max()))
+                fail("nombre " + quoted(t.text) + " trop grand pour un REEL");
+            advance();
+            return e;
+        }
+        case TokenKind::String: {
+            auto e = newExpr(ExprKind::String, t);
+            e->text = t.text;
+            e->stringValue = decodeString(t.text);
+            advance();
+            return e;
+        }
+        case TokenKind::LParen: {
+            Nest nest(*this);
+            const std::size_t begin = advance().offset;
+            ExprPtr e;
+            {
+                InBrackets in(*this);
+                e = expression();
+            }
+            const std::size_t end = expect(TokenKind::RParen, ")").endOffset();
+            e->begin = begin;  // the parentheses belong to the text as written
+            e->end = end;
+            return e;
+        }
+        case TokenKind::Name: {
+            advance();
+            if (cur().kind == TokenKind::LParen && sameLine()) {
+                Nest nest(*this);
+                auto e = newExpr(ExprKind::Call, t);
+                e->text = t.text;
+                arguments(e->operands);
+                e->end = prev().endOffset();
+                return postfix(sized(std::move(e)));
+            }
+            return postfix(nameExpr(t));
+        }
+        case TokenKind::Keyword:
+            if (t.is(Keyword::VRAI) || t.is(Keyword::FAUX)) {
+                auto e = newExpr(ExprKind::Boolean, t);
+                e->boolValue = t.is(Keyword::VRAI);
+                e->text = t.text;
+                advance();
+                return e;
+            }
+            if (t.is(Keyword::NIL)) {
+                auto e = newExpr(ExprKind::Nil, t);
+                e->text = t.text;
+                advance();
+                return e;
+            }
+            if (isBuiltinFunction(t.keyword)) {
+                Nest nest(*this);
+                auto e = newExpr(ExprKind::Builtin, t);
+                e->builtin = t.keyword;
+                e->text = t.text;
+                advance();
+                arguments(e->operands);
+                e->end = prev().endOffset();
+                return sized(std::move(e));
+            }
+            fail("expression attendue, mot réservé " + describe(t) + " trouvé");
+        default:
+            expected("expression");
+        }
+    }
+};
+
+} // namespace
+
+ParseResult parse(const std::vector<Token>& tokens, std::string_view text)
+{
+    ParseResult r;
+    try {
+        Parser p(tokens, text);
+        r.program = p.algorithm();
+    } catch (const ParseFailure& f) {
+        r.program.reset();
+        r.error = f.diagnostic;
+    }
+    return r;
+}
+
+ParseResult parseText(std::string_view text)
+{
+    LexResult lexed = lex(text);
+    if (lexed.error) {
+        ParseResult r;
+        r.error = lexed.error;
+        return r;
+    }
+    return parse(lexed.tokens, text);
+}
+
+} // namespace orvo

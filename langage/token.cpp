@@ -1,0 +1,61 @@
+#include "token.h"
+
+#include "diagnostic.h"
+
+#include <array>
+
+namespace orvo {
+
+namespace {
+
+constexpr std::array<std::string_view, 58> kNames = {
+    "", "SOIT", "DEBUT", "FIN", "TYPE", "ENTIER", "REEL", "BOOLEEN", "CAR", "CHAINE", "TABLEAU",
+    "DE", "STRUCTURE", "FINSTRUCTURE", "POINTEUR", "VERS", "PILE", "FILE", "ACTION", "FONCTION",
+    "VAR", "SI", "ALORS", "SINON", "FINSI", "TANTQUE", "FAIRE", "FINTANTQUE", "POUR", "JUSQUA",
+    "PAS", "FINPOUR", "APPEL", "LIRE", "ECRIRE", "ET", "OU", "NON", "DIV", "MOD", "VRAI", "FAUX",
+    "NIL", "ALLOUER", "LIBERER", "EMPILER", "DEPILER", "ENFILER", "DEFILER", "ABS", "RACINE",
+    "ENT", "ALEA", "LONG", "SOMMET", "TETE", "PILEVIDE", "FILEVIDE",
+};
+
+} // namespace
+
+std::string upperKey(std::string_view word)
+{
+    std::string s(word);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+Keyword keywordOf(std::string_view word)
+{
+    if (word.size() > 12)
+        return Keyword::None;
+    const std::string key = upperKey(word);
+    for (std::size_t i = 1; i < kNames.size(); ++i)
+        if (kNames[i] == key)
+            return static_cast<Keyword>(i);
+    return Keyword::None;
+}
+
+std::string_view keywordName(Keyword k)
+{
+    return kNames[static_cast<std::size_t>(k)];
+}
+
+std::string describe(const Token& t)
+{
+    if (t.kind == TokenKind::End)
+        return "fin du texte";
+    std::string text = t.text;
+    if (text.size() > 40) {
+        std::size_t n = 40;
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+            --n;
+        text = text.substr(0, n) + "...";
+    }
+    return quoted(text);
+}
+
+} // namespace orvo

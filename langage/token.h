@@ -1,0 +1,73 @@
+#pragma once
+// The words of the language as the lexer delivers them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvo {
+
+enum class TokenKind : std::uint8_t {
+    Name,         // a name (not reserved)
+    Keyword,      // a reserved word: see Keyword
+    Integer,      // 42
+    Real,         // 3.14
+    String,       // 'l''arbre' (text keeps the apostrophes)
+    Assign,       // :=
+    Colon,        // :
+    Semicolon,    // ;
+    Comma,        // ,
+    Dot,          // .
+    DotDot,       // ..
+    LParen,       // (
+    RParen,       // )
+    LBracket,     // [
+    RBracket,     // ]
+    Caret,        // ^
+    Equal,        // =
+    NotEqual,     // <>
+    Less,         // <
+    LessEqual,    // <=
+    Greater,      // >
+    GreaterEqual, // >=
+    Plus,         // +
+    Minus,        // -
+    Star,         // *
+    Slash,        // /
+    LineComment,  // // ... (only with LexOptions::keepComments)
+    BlockComment, // /* ... */ (only with LexOptions::keepComments)
+    End,          // end of the text
+};
+
+// Reserved words, in the order of the language's list.
+enum class Keyword : std::uint8_t {
+    None,
+    SOIT, DEBUT, FIN, TYPE, ENTIER, REEL, BOOLEEN, CAR, CHAINE, TABLEAU, DE, STRUCTURE,
+    FINSTRUCTURE, POINTEUR, VERS, PILE, FILE, ACTION, FONCTION, VAR, SI, ALORS, SINON, FINSI,
+    TANTQUE, FAIRE, FINTANTQUE, POUR, JUSQUA, PAS, FINPOUR, APPEL, LIRE, ECRIRE, ET, OU, NON,
+    DIV, MOD, VRAI, FAUX, NIL, ALLOUER, LIBERER, EMPILER, DEPILER, ENFILER, DEFILER, ABS,
+    RACINE, ENT, ALEA, LONG, SOMMET, TETE, PILEVIDE, FILEVIDE,
+};
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    Keyword keyword = Keyword::None;
+    std::string text;        // exact spelling in the source
+    int line = 1;            // line of the first character
+    int endLine = 1;         // line of the last character (block comments may span lines)
+    std::size_t offset = 0;  // byte offset of the first character
+
+    bool is(Keyword k) const { return kind == TokenKind::Keyword && keyword == k; }
+    std::size_t endOffset() const { return offset + text.size(); }
+};
+
+// Keyword of an ASCII word, any case; Keyword::None when it is not reserved.
+Keyword keywordOf(std::string_view word);
+// The reserved word in capitals.
+std::string_view keywordName(Keyword k);
+// Upper-case ASCII copy: the key under which names are compared.
+std::string upperKey(std::string_view word);
+// How a token is named in messages: its spelling, or "fin du texte".
+std::string describe(const Token& t);
+
+} // namespace orvo

@@ -1,0 +1,121 @@
+#include "boites.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+namespace boites {
+
+namespace {
+
+Repondeur &repondeur()
+{
+    static Repondeur r;
+    return r;
+}
+
+QMessageBox::Icon icone(Genre genre)
+{
+    switch (genre) {
+    case Genre::Information:
+        return QMessageBox::Information;
+    case Genre::Avertissement:
+        return QMessageBox::Warning;
+    case Genre::Erreur:
+        return QMessageBox::Critical;
+    case Genre::Confirmation:
+        return QMessageBox::Question;
+    case Genre::Aucun:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+QString titreParDefaut(Genre genre)
+{
+    switch (genre) {
+    case Genre::Information:
+        return QStringLiteral("Information");
+    case Genre::Avertissement:
+        return QStringLiteral("Warning");
+    case Genre::Erreur:
+        return QStringLiteral("Error");
+    case Genre::Confirmation:
+        return QStringLiteral("Confirmation");
+    case Genre::Aucun:
+        break;
+    }
+    return QString();
+}
+
+QMessageBox::StandardButton montrer(const Demande &demande)
+{
+    if (repondeur())
+        return repondeur()(demande);
+
+    QMessageBox boite(icone(demande.genre),
+                      demande.titre.isEmpty() ? titreParDefaut(demande.genre) : demande.titre,
+                      demande.texte, demande.boutons, QApplication::activeWindow());
+    if (demande.parDefaut != QMessageBox::NoButton)
+        boite.setDefaultButton(demande.parDefaut);
+    boite.exec();
+    QAbstractButton *clique = boite.clickedButton();
+    if (!clique)
+        return QMessageBox::NoButton;
+    return boite.standardButton(clique);
+}
+
+bool questionOuiNon(const QString &texte)
+{
+    Demande d;
+    d.genre = Genre::Confirmation;
+    d.texte = texte;
+    d.boutons = QMessageBox::Yes | QMessageBox::No;
+    return montrer(d) == QMessageBox::Yes;
+}
+
+void information(const QString &texte)
+{
+    information(QString(), texte);
+}
+
+void information(const QString &titre, const QString &texte)
+{
+    Demande d;
+    d.genre = Genre::Information;
+    d.titre = titre;
+    d.texte = texte;
+    montrer(d);
+}
+
+void avertissement(const QString &titre, const QString &texte)
+{
+    Demande d;
+    d.genre = Genre::Avertissement;
+    d.titre = titre;
+    d.texte = texte;
+    montrer(d);
+}
+
+void erreur(const QString &titre, const QString &texte, QMessageBox::StandardButtons boutons)
+{
+    Demande d;
+    d.genre = Genre::Erreur;
+    d.titre = titre;
+    d.texte = texte;
+    d.boutons = boutons;
+    montrer(d);
+}
+
+void installerRepondeur(Repondeur r)
+{
+    repondeur() = std::move(r);
+}
+
+bool repondeurInstalle()
+{
+    return static_cast<bool>(repondeur());
+}
+
+} // namespace boites

@@ -1,0 +1,601 @@
+#include "editeur_source.h"
+
+#include "couleurs.h"
+
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+// Gutter, from the left: line marks (bookmarks), line numbers, change bars,
+// and a thin separator.
+constexpr int margeMarques = 0;
+constexpr int margeNumeros = 1;
+constexpr int margeBarres = 2;
+constexpr int margeSeparation = 3;
+
+constexpr int marqueModifiee = 1;   // changed since the last save
+constexpr int marqueEnregistree = 2; // saved change
+constexpr int premierSignet = 3;    // bookmarks 0 to 9: markers 3 to 12
+
+constexpr int tailleTabulation = 8;
+constexpr int retraitBloc = 2;
+
+const char *const nomPolice = "DejaVu Sans Mono";
+
+QColor rgb(int r, int g, int b)
+{
+    return QColor(r, g, b);
+}
+
+int combinaison(QKeyCombination c)
+{
+    return c.toCombined();
+}
+
+// The digit of Ctrl+Shift+digit, whatever the layout made of the shifted key.
+int chiffre(const QKeyEvent *e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return k - Qt::Key_0;
+    static const int decales[] = {Qt::Key_ParenRight, Qt::Key_Exclam,     Qt::Key_At,
+                                  Qt::Key_NumberSign, Qt::Key_Dollar,     Qt::Key_Percent,
+                                  Qt::Key_AsciiCircum, Qt::Key_Ampersand, Qt::Key_Asterisk,
+                                  Qt::Key_ParenLeft};
+    for (int i = 0; i < 10; ++i)
+        if (k == decales[i])
+            return i;
+    return -1;
+}
+
+} // namespace
+
+EditeurSource::EditeurSource(QWidget *parent)
+    : QsciScintilla(parent)
+    , m_fond(0x00FFFFFF)
+    , m_police(0)
+    , m_hauteur(9)
+{
+    setUtf8(true);
+    setEolMode(QsciScintilla::EolUnix);
+    SendScintilla(SCI_SETPASTECONVERTENDINGS, 1);
+    setWrapMode(QsciScintilla::WrapNone);
+
+    SendScintilla(SCI_SETHSCROLLBAR, 0UL);
+    SendScintilla(SCI_SETVSCROLLBAR, 0UL);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    setAutoIndent(true);
+    setIndentationsUseTabs(false);
+    setTabWidth(tailleTabulation);
+    setBraceMatching(QsciScintilla::SloppyBraceMatch);
+    setEdgeMode(QsciScintilla::EdgeLine);
+    setEdgeColumn(80);
+    setEdgeColor(rgb(0xC0, 0xC0, 0xC0));
+    SendScintilla(SCI_SETVIRTUALSPACEOPTIONS,
+                  static_cast<unsigned long>(SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE));
+    SendScintilla(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, 1);
+    SendScintilla(SCI_SETFONTQUALITY, static_cast<unsigned long>(SC_EFF_QUALITY_NON_ANTIALIASED));
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    configurerMarges();
+    configurerTouches();
+    appliquerStyles();
+
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &EditeurSource::surModification);
+    connect(this, &QsciScintilla::linesChanged, this, [this] {
+        const int chiffres = std::max(2, int(QString::number(nombreLignes()).size()));
+        setMarginWidth(margeNumeros, QString(chiffres + 1, QLatin1Char('9')));
+    });
+}
+
+void EditeurSource::configurerMarges()
+{
+    setMarginType(margeMarques, QsciScintilla::SymbolMargin);
+    setMarginWidth(margeMarques, 24);
+    setMarginMarkerMask(margeMarques, 0x3FF << premierSignet);
+
+    setMarginType(margeNumeros, QsciScintilla::NumberMargin);
+    setMarginLineNumbers(margeNumeros, true);
+    setMarginWidth(margeNumeros, QStringLiteral("999"));
+    setMarginMarkerMask(margeNumeros, 0);
+
+    setMarginType(margeBarres, QsciScintilla::SymbolMargin);
+    setMarginWidth(margeBarres, 4);
+    setMarginMarkerMask(margeBarres, (1 << marqueModifiee) | (1 << marqueEnregistree));
+    SendScintilla(SCI_MARKERDEFINE, marqueModifiee, static_cast<long>(SC_MARK_FULLRECT));
+    SendScintilla(SCI_MARKERSETBACK, marqueModifiee, rgb(0xFC, 0xE9, 0x00));
+    SendScintilla(SCI_MARKERDEFINE, marqueEnregistree, static_cast<long>(SC_MARK_FULLRECT));
+    SendScintilla(SCI_MARKERSETBACK, marqueEnregistree, rgb(0x00, 0x80, 0x00));
+
+    setMarginType(margeSeparation, QsciScintilla::SymbolMargin);
+    setMarginWidth(margeSeparation, 3);
+    setMarginMarkerMask(margeSeparation, 0);
+
+    for (int i = 0; i < 10; ++i) {
+        SendScintilla(SCI_MARKERDEFINE, premierSignet + i, static_cast<long>(SC_MARK_CIRCLE));
+        SendScintilla(SCI_MARKERSETBACK, premierSignet + i, rgb(0x00, 0x00, 0xC0));
+    }
+}
+
+void EditeurSource::configurerTouches()
+{
+    // The Scintilla bindings that the old component's table does not have
+    // are dropped, so they neither act nor hide the window's menu shortcuts.
+    const int retirees[] = {
+        combinaison(Qt::CTRL | Qt::Key_L),
+        combinaison(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
+        combinaison(Qt::CTRL | Qt::Key_T),
+        combinaison(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
+        combinaison(Qt::CTRL | Qt::Key_D),
+        combinaison(Qt::CTRL | Qt::Key_U),
+        combinaison(Qt::CTRL | Qt::SHIFT | Qt::Key_U),
+        combinaison(Qt::CTRL | Qt::Key_Y),
+        combinaison(Qt::CTRL | Qt::Key_Slash),
+        combinaison(Qt::CTRL | Qt::Key_Backslash),
+        combinaison(Qt::CTRL | Qt::Key_BracketLeft),
+        combinaison(Qt::CTRL | Qt::Key_BracketRight),
+        combinaison(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft),
+        combinaison(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight),
+    };
+    QsciCommandSet *jeu = standardCommands();
+    for (QsciCommand *c : jeu->commands()) {
+        for (int k : retirees) {
+            if (c->key() == k)
+                c->setKey(0);
+            if (c->alternateKey() == k)
+                c->setAlternateKey(0);
+        }
+    }
+    auto lier = [jeu](QsciCommand::Command commande, int touche, int autre) {
+        QsciCommand *c = jeu->find(commande);
+        if (!c)
+            return;
+        c->setKey(touche);
+        c->setAlternateKey(autre);
+    };
+    lier(QsciCommand::LineDelete, combinaison(Qt::CTRL | Qt::Key_Y), 0);
+    lier(QsciCommand::DeleteLineRight, combinaison(Qt::CTRL | Qt::SHIFT | Qt::Key_Y), 0);
+    lier(QsciCommand::DeleteWordRight, combinaison(Qt::CTRL | Qt::Key_T),
+         combinaison(Qt::CTRL | Qt::Key_Delete));
+    lier(QsciCommand::Redo, combinaison(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+         combinaison(Qt::ALT | Qt::SHIFT | Qt::Key_Backspace));
+    lier(QsciCommand::Undo, combinaison(Qt::CTRL | Qt::Key_Z), combinaison(Qt::ALT | Qt::Key_Backspace));
+    lier(QsciCommand::SelectAll, combinaison(Qt::CTRL | Qt::Key_A), 0);
+    lier(QsciCommand::SelectionCopy, combinaison(Qt::CTRL | Qt::Key_C),
+         combinaison(Qt::CTRL | Qt::Key_Insert));
+    lier(QsciCommand::Paste, combinaison(Qt::CTRL | Qt::Key_V), combinaison(Qt::SHIFT | Qt::Key_Insert));
+    lier(QsciCommand::SelectionCut, combinaison(Qt::CTRL | Qt::Key_X),
+         combinaison(Qt::SHIFT | Qt::Key_Delete));
+    lier(QsciCommand::EditToggleOvertype, combinaison(QKeyCombination(Qt::Key_Insert)), 0);
+}
+
+int EditeurSource::hauteurParDefaut()
+{
+    const int p = QApplication::font().pointSize();
+    return p > 0 ? p : 10;
+}
+
+void EditeurSource::appliquerStyles()
+{
+    const QColor fond = couleurs::versQColor(m_fond);
+    const QColor police = couleurs::versQColor(m_police);
+    const int taille = m_hauteur > 0 ? m_hauteur : hauteurParDefaut();
+
+    SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, nomPolice);
+    SendScintilla(SCI_STYLESETSIZE, STYLE_DEFAULT, taille);
+    SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, police);
+    SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, fond);
+    SendScintilla(SCI_STYLECLEARALL);
+
+    // The gutter keeps the button-face colour whatever the text's colours.
+    SendScintilla(SCI_STYLESETBACK, STYLE_LINENUMBER, couleurs::versQColor(couleurs::faceBouton));
+    SendScintilla(SCI_STYLESETFORE, STYLE_LINENUMBER, couleurs::versQColor(couleurs::texteBouton));
+    for (int m : {margeMarques, margeBarres, margeSeparation}) {
+        SendScintilla(SCI_SETMARGINTYPEN, m, static_cast<long>(SC_MARGIN_COLOUR));
+        SendScintilla(SCI_SETMARGINBACKN, m, couleurs::versQColor(couleurs::faceBouton));
+    }
+    SendScintilla(SCI_STYLESETBOLD, STYLE_BRACELIGHT, 1L);
+    SendScintilla(SCI_STYLESETBACK, STYLE_BRACELIGHT, rgb(0x80, 0xC0, 0xFF));
+    SendScintilla(SCI_STYLESETFORE, STYLE_BRACELIGHT, rgb(0, 0, 0));
+    SendScintilla(SCI_SETCARETFORE, police);
+    const int chiffres = std::max(2, int(QString::number(nombreLignes()).size()));
+    setMarginWidth(margeNumeros, QString(chiffres + 1, QLatin1Char('9')));
+}
+
+void EditeurSource::setCouleurFond(std::int32_t code)
+{
+    m_fond = code;
+    appliquerStyles();
+}
+
+void EditeurSource::setCouleurPolice(std::int32_t code)
+{
+    m_police = code;
+    appliquerStyles();
+}
+
+void EditeurSource::setHauteurPolice(int hauteur)
+{
+    m_hauteur = hauteur;
+    appliquerStyles();
+}
+
+int EditeurSource::longueurTexte() const
+{
+    return int(const_cast<EditeurSource *>(this)->SendScintilla(SCI_GETLENGTH));
+}
+
+int EditeurSource::selStart() const
+{
+    return int(const_cast<EditeurSource *>(this)->SendScintilla(SCI_GETSELECTIONSTART)) + 1;
+}
+
+int EditeurSource::selEnd() const
+{
+    return int(const_cast<EditeurSource *>(this)->SendScintilla(SCI_GETSELECTIONEND)) + 1;
+}
+
+void EditeurSource::setSelStart(int position)
+{
+    const int p = std::clamp(position - 1, 0, longueurTexte());
+    SendScintilla(SCI_GOTOPOS, p);
+}
+
+void EditeurSource::setSelEnd(int position)
+{
+    const long debut = SendScintilla(SCI_GETSELECTIONSTART);
+    const int fin = std::clamp(position - 1, 0, longueurTexte());
+    SendScintilla(SCI_SETSEL, debut, static_cast<long>(fin));
+}
+
+QString EditeurSource::selTexte() const
+{
+    return selectedText();
+}
+
+void EditeurSource::ligneColonne(int position, int &ligne, int &colonne) const
+{
+    auto *moi = const_cast<EditeurSource *>(this);
+    const int longueur = longueurTexte();
+    if (position < 1) {
+        ligne = 1 + 0;
+        colonne = 1;
+        // The rule of the old routine: nothing is subtracted below 1.
+        return;
+    }
+    const long octet = position - 1;
+    if (octet <= longueur) {
+        const long l = moi->SendScintilla(SCI_LINEFROMPOSITION, octet);
+        ligne = int(l) + 1;
+        colonne = int(octet - moi->SendScintilla(SCI_POSITIONFROMLINE, l)) + 1;
+        return;
+    }
+    // Beyond the text: every missing line counts as an empty one.
+    const long derniere = moi->SendScintilla(SCI_GETLINECOUNT) - 1;
+    long reste = position - moi->SendScintilla(SCI_POSITIONFROMLINE, derniere);
+    long taille = longueur - moi->SendScintilla(SCI_POSITIONFROMLINE, derniere);
+    long l = derniere;
+    while (reste > taille + 1) {
+        reste -= taille + 1;
+        taille = 0;
+        ++l;
+    }
+    ligne = int(l) + 1;
+    colonne = int(reste);
+}
+
+int EditeurSource::positionLigne(int indice) const
+{
+    auto *moi = const_cast<EditeurSource *>(this);
+    if (indice < 0)
+        return 1;
+    const long n = moi->SendScintilla(SCI_GETLINECOUNT);
+    if (indice < n)
+        return int(moi->SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(indice))) + 1;
+    return longueurTexte() + 1 + int(indice - n) + 1;
+}
+
+QByteArray EditeurSource::texteOctets() const
+{
+    auto *moi = const_cast<EditeurSource *>(this);
+    const int n = longueurTexte();
+    const char *p = reinterpret_cast<const char *>(moi->SendScintilla(SCI_GETCHARACTERPOINTER));
+    QByteArray octets(p, n);
+    octets.append('\n');
+    return octets;
+}
+
+QStringList EditeurSource::lignes() const
+{
+    auto *moi = const_cast<EditeurSource *>(this);
+    const int n = longueurTexte();
+    const char *p = reinterpret_cast<const char *>(moi->SendScintilla(SCI_GETCHARACTERPOINTER));
+    QStringList resultat;
+    int debut = 0;
+    for (int i = 0; i < n; ++i) {
+        if (p[i] == '\n') {
+            resultat.append(QString::fromUtf8(p + debut, i - debut));
+            debut = i + 1;
+        }
+    }
+    resultat.append(QString::fromUtf8(p + debut, n - debut));
+    return resultat;
+}
+
+int EditeurSource::nombreLignes() const
+{
+    return int(const_cast<EditeurSource *>(this)->SendScintilla(SCI_GETLINECOUNT));
+}
+
+QString EditeurSource::ligne(int indice) const
+{
+    if (indice < 0 || indice >= nombreLignes())
+        return QString();
+    QString t = text(indice);
+    while (t.endsWith(QLatin1Char('\n')) || t.endsWith(QLatin1Char('\r')))
+        t.chop(1);
+    return t;
+}
+
+void EditeurSource::setLignes(const QStringList &lignes)
+{
+    m_chargement = true;
+    const QByteArray octets = lignes.join(QLatin1Char('\n')).toUtf8();
+    SendScintilla(SCI_SETTEXT, octets.constData());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_MARKERDELETEALL, -1);
+    SendScintilla(SCI_GOTOPOS, 0UL);
+    m_chargement = false;
+}
+
+void EditeurSource::remplacerLignesAnnulable(const QStringList &lignes)
+{
+    const QByteArray octets = lignes.join(QLatin1Char('\n')).toUtf8();
+    beginUndoAction();
+    SendScintilla(SCI_SETTARGETSTART, 0UL);
+    SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(longueurTexte()));
+    SendScintilla(SCI_REPLACETARGET, static_cast<unsigned long>(octets.size()), octets.constData());
+    endUndoAction();
+    SendScintilla(SCI_GOTOPOS, 0UL);
+}
+
+void EditeurSource::viderAnnulable()
+{
+    remplacerLignesAnnulable(QStringList());
+}
+
+void EditeurSource::setModifie(bool modifie)
+{
+    m_modifie = modifie;
+    if (modifie)
+        return;
+    // The changed lines are saved now: their bars turn from yellow to green.
+    long l = SendScintilla(SCI_MARKERNEXT, 0L, 1L << marqueModifiee);
+    while (l >= 0) {
+        SendScintilla(SCI_MARKERDELETE, static_cast<unsigned long>(l), static_cast<long>(marqueModifiee));
+        SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(l), static_cast<long>(marqueEnregistree));
+        l = SendScintilla(SCI_MARKERNEXT, l + 1, 1L << marqueModifiee);
+    }
+}
+
+int EditeurSource::barreModification(int ligne) const
+{
+    const long m = const_cast<EditeurSource *>(this)->SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(ligne));
+    if (m & (1L << marqueModifiee))
+        return 1;
+    if (m & (1L << marqueEnregistree))
+        return 2;
+    return 0;
+}
+
+bool EditeurSource::modeInsertion() const
+{
+    return !overwriteMode();
+}
+
+void EditeurSource::setModeInsertion(bool insertion)
+{
+    setOverwriteMode(!insertion);
+}
+
+void EditeurSource::setMasquerSelection(bool masquer)
+{
+    m_masquerSelection = masquer;
+    SendScintilla(SCI_HIDESELECTION, (masquer && !hasFocus()) ? 1UL : 0UL);
+}
+
+void EditeurSource::surModification(int position, int type, const char *, int, int lignesAjoutees, int, int,
+                                    int, int, int)
+{
+    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) || m_chargement)
+        return;
+    m_modifie = true;
+    const long premiere = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
+    const long derniere = premiere + std::max(lignesAjoutees, 0);
+    for (long l = premiere; l <= derniere; ++l) {
+        const long m = SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(l));
+        if (m & (1L << marqueEnregistree))
+            SendScintilla(SCI_MARKERDELETE, static_cast<unsigned long>(l), static_cast<long>(marqueEnregistree));
+        if (!(m & (1L << marqueModifiee)))
+            SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(l), static_cast<long>(marqueModifiee));
+    }
+    emit changement();
+}
+
+void EditeurSource::keyPressEvent(QKeyEvent *e)
+{
+    emit toucheEnfoncee(e);
+    if (isReadOnly() || !toucheParticuliere(e)) {
+        const bool retour = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+                            && !isReadOnly();
+        if (retour)
+            beginUndoAction();
+        QsciScintilla::keyPressEvent(e);
+        if (retour) {
+            // The line left by the new line end loses its trailing blanks.
+            int l = 0, c = 0;
+            getCursorPosition(&l, &c);
+            if (l > 0)
+                enleverBlancsFinaux(l - 1);
+            endUndoAction();
+        }
+    }
+}
+
+bool EditeurSource::toucheParticuliere(QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const int k = e->key();
+    if (k == Qt::Key_Tab && mods == Qt::NoModifier && !hasSelectedText()) {
+        tabulationIntelligente();
+        return true;
+    }
+    if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        if (k == Qt::Key_B) {
+            moveToMatchingBrace();
+            return true;
+        }
+        if (k == Qt::Key_I || k == Qt::Key_U) {
+            int de = 0, a = 0, c1 = 0, c2 = 0;
+            if (hasSelectedText())
+                getSelection(&de, &c1, &a, &c2);
+            else
+                getCursorPosition(&de, &c1), a = de;
+            beginUndoAction();
+            for (int l = de; l <= a; ++l) {
+                if (k == Qt::Key_I)
+                    setIndentation(l, indentation(l) + retraitBloc);
+                else
+                    setIndentation(l, std::max(0, indentation(l) - retraitBloc));
+            }
+            endUndoAction();
+            return true;
+        }
+        const int n = chiffre(e);
+        if (n >= 0) {
+            signet(n, true);
+            return true;
+        }
+    }
+    if (mods == Qt::ControlModifier && k >= Qt::Key_0 && k <= Qt::Key_9) {
+        signet(k - Qt::Key_0, false);
+        return true;
+    }
+    return false;
+}
+
+void EditeurSource::signet(int numero, bool poser)
+{
+    const int marque = premierSignet + numero;
+    if (poser) {
+        int l = 0, c = 0;
+        getCursorPosition(&l, &c);
+        const long m = SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(l));
+        SendScintilla(SCI_MARKERDELETEALL, static_cast<unsigned long>(marque));
+        if (!(m & (1L << marque)))
+            SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(l), static_cast<long>(marque));
+        return;
+    }
+    const long l = SendScintilla(SCI_MARKERNEXT, 0L, 1L << marque);
+    if (l >= 0)
+        setCursorPosition(int(l), 0);
+}
+
+void EditeurSource::tabulationIntelligente()
+{
+    // Smart tab: to the start of the next word of the nearest non-empty line
+    // above, else to the next tab stop; always with blanks.
+    int l = 0, c = 0;
+    getCursorPosition(&l, &c);
+    const int colonne = int(SendScintilla(SCI_GETCOLUMN, SendScintilla(SCI_GETCURRENTPOS)))
+                        + int(SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL));
+    int cible = -1;
+    for (int p = l - 1; p >= 0 && cible < 0; --p) {
+        const QString dessus = ligne(p);
+        if (dessus.trimmed().isEmpty())
+            continue;
+        int i = colonne;
+        while (i < dessus.size() && dessus[i] != QLatin1Char(' '))
+            ++i;
+        while (i < dessus.size() && dessus[i] == QLatin1Char(' '))
+            ++i;
+        if (i < dessus.size() && i > colonne)
+            cible = i;
+        break;
+    }
+    if (cible < 0)
+        cible = (colonne / tailleTabulation + 1) * tailleTabulation;
+    // Replacing the (empty) selection fills any virtual space first.
+    const QByteArray blancs(cible - colonne, ' ');
+    SendScintilla(SCI_REPLACESEL, blancs.constData());
+}
+
+void EditeurSource::enleverBlancsFinaux(int l)
+{
+    const QString t = ligne(l);
+    qsizetype n = t.size();
+    while (n > 0 && (t[n - 1] == QLatin1Char(' ') || t[n - 1] == QLatin1Char('\t')))
+        --n;
+    if (n == t.size())
+        return;
+    const long debut = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(l));
+    const long fin = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(l));
+    const long garde = debut + t.left(n).toUtf8().size();
+    SendScintilla(SCI_DELETERANGE, static_cast<unsigned long>(garde), fin - garde);
+}
+
+void EditeurSource::keyReleaseEvent(QKeyEvent *e)
+{
+    QsciScintilla::keyReleaseEvent(e);
+    emit toucheRelachee(e);
+}
+
+void EditeurSource::mousePressEvent(QMouseEvent *e)
+{
+    emit sourisEnfoncee(e);
+    QsciScintilla::mousePressEvent(e);
+}
+
+void EditeurSource::mouseReleaseEvent(QMouseEvent *e)
+{
+    QsciScintilla::mouseReleaseEvent(e);
+    emit sourisRelachee(e);
+    if (e->button() == Qt::RightButton)
+        emit menuDemande(e->globalPosition().toPoint());
+}
+
+void EditeurSource::contextMenuEvent(QContextMenuEvent *e)
+{
+    // The pop-up menu opens on the release of the right button instead.
+    e->accept();
+}
+
+void EditeurSource::focusInEvent(QFocusEvent *e)
+{
+    QsciScintilla::focusInEvent(e);
+    SendScintilla(SCI_HIDESELECTION, 0UL);
+}
+
+void EditeurSource::focusOutEvent(QFocusEvent *e)
+{
+    QsciScintilla::focusOutEvent(e);
+    if (m_masquerSelection)
+        SendScintilla(SCI_HIDESELECTION, 1UL);
+}
+
+void SETSELLENGTH(EditeurSource *TextComponent, int NewValue)
+{
+    TextComponent->setSelEnd(TextComponent->selStart() + NewValue);
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QStringList>
+
+#include <cstdint>
+
+class QKeyEvent;
+class QMouseEvent;
+
+// The source-editor control, configured as the algorithm editor wants it:
+// a fixed-pitch font, a gutter with line numbers and change bars, a margin
+// line at column 80, bracket highlighting, automatic indentation, Tab
+// inserting blanks, the caret allowed beyond the end of a line, and the key
+// table of the old editor component.
+//
+// It speaks the toolkit's positions: a text position counts from 1 at the
+// start of the text, every line occupying its length in bytes of UTF-8 plus
+// one position for its line end. The document always holds LF line ends, so
+// a position is the buffer's byte offset plus one.
+class EditeurSource : public QsciScintilla {
+    Q_OBJECT
+public:
+    explicit EditeurSource(QWidget *parent = nullptr);
+
+    // Selection, in text positions. Setting the start moves the caret there
+    // and empties the selection; setting the end then selects from the start.
+    int selStart() const;
+    int selEnd() const;
+    void setSelStart(int position);
+    void setSelEnd(int position);
+    QString selTexte() const;
+    // Line and column (both from 1) of a text position: a position beyond
+    // the text counts the missing lines as empty ones.
+    void ligneColonne(int position, int &ligne, int &colonne) const;
+    // The text position of the start of a line (0-based index).
+    int positionLigne(int ligne) const;
+
+    // Lines: LoadFromFile/Assign replace the text and forget the undo
+    // history; the undoable forms are one undo step each.
+    QStringList lignes() const;
+    int nombreLignes() const;
+    QString ligne(int indice) const;
+    void setLignes(const QStringList &lignes);
+    void remplacerLignesAnnulable(const QStringList &lignes);
+    void viderAnnulable();
+    // The text as one byte string in which every line is followed by LF.
+    QByteArray texteOctets() const;
+
+    // The modified flag: set by every change of the text, and by callers.
+    // Clearing it turns the change bars of the changed lines into saved ones.
+    bool modifie() const { return m_modifie; }
+    void setModifie(bool modifie);
+
+    bool modeInsertion() const;
+    void setModeInsertion(bool insertion);
+
+    // Colours are colour codes (plateforme/couleurs.h); the height is in the
+    // font-height unit, 0 meaning the default height.
+    std::int32_t couleurFond() const { return m_fond; }
+    std::int32_t couleurPolice() const { return m_police; }
+    int hauteurPolice() const { return m_hauteur; }
+    void setCouleurFond(std::int32_t code);
+    void setCouleurPolice(std::int32_t code);
+    void setHauteurPolice(int hauteur);
+    static int hauteurParDefaut();
+
+    // Hide-selection: whether the selection is hidden while the control does
+    // not have the focus (false: always shown).
+    void setMasquerSelection(bool masquer);
+    bool masquerSelection() const { return m_masquerSelection; }
+
+    // The change bar a line shows: 0 none, 1 changed since the last save,
+    // 2 saved change. For tests and the gutter's painting.
+    int barreModification(int ligne) const;
+
+signals:
+    void toucheEnfoncee(QKeyEvent *evenement);   // before the key acts
+    void toucheRelachee(QKeyEvent *evenement);
+    void sourisEnfoncee(QMouseEvent *evenement); // before the press acts
+    void sourisRelachee(QMouseEvent *evenement); // after the release acted
+    void changement();                           // the text changed
+    void menuDemande(const QPoint &positionGlobale);
+
+protected:
+    void keyPressEvent(QKeyEvent *evenement) override;
+    void keyReleaseEvent(QKeyEvent *evenement) override;
+    void mousePressEvent(QMouseEvent *evenement) override;
+    void mouseReleaseEvent(QMouseEvent *evenement) override;
+    void contextMenuEvent(QContextMenuEvent *evenement) override;
+    void focusInEvent(QFocusEvent *evenement) override;
+    void focusOutEvent(QFocusEvent *evenement) override;
+
+private slots:
+    void surModification(int position, int type, const char *texte, int longueur, int lignesAjoutees,
+                         int ligne, int, int, int, int);
+
+private:
+    void configurerMarges();
+    void configurerTouches();
+    void appliquerStyles();
+    bool toucheParticuliere(QKeyEvent *evenement);
+    void tabulationIntelligente();
+    void insererLigne();
+    void enleverBlancsFinaux(int ligne);
+    void signet(int numero, bool poser);
+    int longueurTexte() const;
+
+    std::int32_t m_fond;
+    std::int32_t m_police;
+    int m_hauteur;
+    bool m_modifie = false;
+    bool m_masquerSelection = false;
+    bool m_chargement = false;
+};
+
+// SETSELLENGTH: the control's selection end := its selection start + n.
+void SETSELLENGTH(EditeurSource *TextComponent, int NewValue);

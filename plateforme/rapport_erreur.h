@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+
+// The application object. Every error that escapes an event handler is caught
+// here, before it could reach Qt, and shown by the general error report.
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int &argc, char **argv);
+    bool notify(QObject *receveur, QEvent *evenement) override;
+};
+
+namespace rapport {
+
+// The application's general error report: a box that shows the error's
+// description and lets the user go on (OK) or end the program (Abort).
+void signaler(const std::exception &e);
+
+// Runs some steps; an error ends them at the failed step and is reported.
+// Returns false when the steps were cut short.
+bool executer(const std::function<void()> &etapes);
+
+// Exit status when the user ends the program from the report.
+constexpr int statutFin = 217;
+
+} // namespace rapport
