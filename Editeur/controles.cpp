@@ -67,6 +67,14 @@ void couleurs(QWidget *controle, const QString &fond, const QString &texte)
     controle->setPalette(p);
 }
 
+void fondFenetre(QWidget *fenetre, const QString &fond)
+{
+    QPalette p = fenetre->palette();
+    p.setColor(QPalette::Window, QColor(fond));
+    fenetre->setPalette(p);
+    fenetre->setAutoFillBackground(true);
+}
+
 void police(QWidget *controle, int hauteurPixels, bool gras, const QString &famille)
 {
     QFont f = controle->font();

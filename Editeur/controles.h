@@ -24,6 +24,8 @@ QAction *action(QMenu *menu, const char *nom, const QString &caption, const QKey
                 const QString &hint);
 // Colours of a control given as #RRGGBB (background, text).
 void couleurs(QWidget *controle, const QString &fond, const QString &texte = QString());
+// The background of a window itself, without changing its controls' colours.
+void fondFenetre(QWidget *fenetre, const QString &fond);
 // Bold or not, with a pixel height (0 keeps the height).
 void police(QWidget *controle, int hauteurPixels, bool gras, const QString &famille = QString());
 

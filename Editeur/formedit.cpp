@@ -12,6 +12,7 @@
 #include "start.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -49,7 +50,7 @@ TForm105::TForm105(QWidget *parent)
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
                    | Qt::WindowContextHelpButtonHint);
     setSizeGripEnabled(true);
-    controles::couleurs(this, couleurFondFenetre);
+    controles::fondFenetre(this, couleurFondFenetre);
     controles::police(this, 11, false, QStringLiteral("MS Sans Serif"));
 
     creerMenus();
@@ -95,6 +96,13 @@ void TForm105::creerMenus()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    // The menu bar keeps the desktop's colours, not the window's dark blue.
+    QPalette palette = MainMenu1->palette();
+    const QPalette systeme = QApplication::palette();
+    for (auto role : {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText})
+        palette.setColor(role, systeme.color(role));
+    MainMenu1->setPalette(palette);
+    MainMenu1->setAutoFillBackground(true);
 
     Fichier1 = MainMenu1->addMenu(QStringLiteral("&Fichier"));
     Fichier1->setObjectName(QStringLiteral("Fichier1"));

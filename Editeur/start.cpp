@@ -60,7 +60,7 @@ Tform1::Tform1(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     resize(951, 535);
-    controles::couleurs(this, QStringLiteral("#400080"), QStringLiteral("#C0C0C0"));
+    controles::fondFenetre(this, QStringLiteral("#400080"));
     controles::police(this, 11, true, QStringLiteral("MS Sans Serif"));
 
     Panel1 = new Panneau(this);

@@ -8,7 +8,6 @@ BarreEtat::BarreEtat(QWidget *parent)
     auto *disposition = new QHBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(2);
-    disposition->addStretch(1);
     setAutoFillBackground(true);
 }
 
@@ -22,7 +21,6 @@ void BarreEtat::ajouterPanneau(int largeur, Qt::Alignment alignement)
     p->setMinimumWidth(largeur);
     p->setTextFormat(Qt::PlainText);
     // Every earlier panel keeps its width; the newest one gets the stretch.
-    disposition->takeAt(disposition->count() - 1);
     for (QLabel *ancien : m_panneaux) {
         ancien->setFixedWidth(ancien->minimumWidth());
         disposition->setStretchFactor(ancien, 0);
