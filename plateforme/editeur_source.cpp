@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -464,7 +465,13 @@ bool EditeurSource::toucheParticuliere(QKeyEvent *e)
     }
     if (mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
         if (k == Qt::Key_B) {
-            moveToMatchingBrace();
+            // To the matching bracket of the one at (or just before) the caret.
+            const long p = SendScintilla(SCI_GETCURRENTPOS);
+            long m = SendScintilla(SCI_BRACEMATCH, static_cast<unsigned long>(p), 0L);
+            if (m < 0 && p > 0)
+                m = SendScintilla(SCI_BRACEMATCH, static_cast<unsigned long>(p - 1), 0L);
+            if (m >= 0)
+                SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(m));
             return true;
         }
         if (k == Qt::Key_I || k == Qt::Key_U) {
@@ -488,6 +495,11 @@ bool EditeurSource::toucheParticuliere(QKeyEvent *e)
             signet(n, true);
             return true;
         }
+    }
+    if (mods == Qt::ControlModifier && k == Qt::Key_A) {
+        // The component's own select-all leaves the caret at the end.
+        SendScintilla(SCI_SETSEL, 0L, static_cast<long>(longueurTexte()));
+        return true;
     }
     if (mods == Qt::ControlModifier && k >= Qt::Key_0 && k <= Qt::Key_9) {
         signet(k - Qt::Key_0, false);
@@ -565,7 +577,25 @@ void EditeurSource::keyReleaseEvent(QKeyEvent *e)
 void EditeurSource::mousePressEvent(QMouseEvent *e)
 {
     emit sourisEnfoncee(e);
+    // Scintilla selects a word on the second click and a line on the third;
+    // the fourth selects the paragraph (the lines between two empty ones).
+    const qint64 maintenant = QDateTime::currentMSecsSinceEpoch();
+    if (e->button() == Qt::LeftButton) {
+        m_clics = (maintenant - m_dernierClic <= QApplication::doubleClickInterval()) ? m_clics + 1 : 1;
+        m_dernierClic = maintenant;
+    }
     QsciScintilla::mousePressEvent(e);
+    if (e->button() == Qt::LeftButton && m_clics == 4) {
+        int l = 0, c = 0;
+        getCursorPosition(&l, &c);
+        int debut = l, fin = l;
+        while (debut > 0 && !ligne(debut - 1).trimmed().isEmpty())
+            --debut;
+        while (fin + 1 < nombreLignes() && !ligne(fin + 1).trimmed().isEmpty())
+            ++fin;
+        SendScintilla(SCI_SETSEL, SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(debut)),
+                      SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(fin)));
+    }
 }
 
 void EditeurSource::mouseReleaseEvent(QMouseEvent *e)

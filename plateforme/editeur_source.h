@@ -113,6 +113,8 @@ private:
     bool m_modifie = false;
     bool m_masquerSelection = false;
     bool m_chargement = false;
+    int m_clics = 0;
+    qint64 m_dernierClic = 0;
 };
 
 // SETSELLENGTH: the control's selection end := its selection start + n.

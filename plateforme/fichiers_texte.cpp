@@ -299,6 +299,17 @@ QStringList decouperLignes(const QByteArray &octets)
     return lignes;
 }
 
+QByteArray chargerOctets(const QString &nom)
+{
+    QFile f(nom);
+    if (QFileInfo(nom).isDir() || !f.open(QIODevice::ReadOnly))
+        throw ErreurOuvertureFichier(nom);
+    QByteArray octets = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw ErreurOuvertureFichier(nom);
+    return octets;
+}
+
 QStringList chargerLignes(const QString &nom)
 {
     QFile f(nom);

@@ -70,3 +70,7 @@ void sauverLignes(const QString &nom, const QStringList &lignes);
 
 // Splits a text into lines by the same rule as chargerLignes.
 QStringList decouperLignes(const QByteArray &octets);
+
+// The whole content of a file as bytes, with chargerLignes's failure: for
+// callers that look at the bytes (encoding, NUL) before splitting them.
+QByteArray chargerOctets(const QString &nom);
