@@ -121,6 +121,14 @@ public:
     void GETRELATIVE(int PosAbsolue, int &Lin, int &Col) const;
 
     // ---- formedit_recherche.cpp: members of the find and replace steps ----
+    // The find and replace dialog components are never shown: only their
+    // option sets remain; ReplaceDialog1's carries the replace-all choice.
+    enum TFindOption : unsigned { frDown = 0x1, frReplace = 0x2, frReplaceAll = 0x4 };
+    struct TFindDialog {
+        unsigned Options = 0;
+    };
+    TFindDialog FindDialog1{frDown};
+    TFindDialog ReplaceDialog1{frDown | frReplace | frReplaceAll};
     // ---- end formedit_recherche.cpp ----
 
     // ---- formedit_outils.cpp: members of the tool runs ----

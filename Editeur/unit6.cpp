@@ -1,9 +1,826 @@
 #include "unit6.h"
 
+#include "boites.h"
+#include "controles.h"
+#include "editeur_source.h"
+#include "erreurs.h"
+#include "fichiers_texte.h"
+#include "formedit.h"
+#include "panneau.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStringMatcher>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
 Tform6 *form6 = nullptr;
+
+namespace UNIT6 {
+
+// The simulation state.
+std::unique_ptr<FichierTexte> FS; // the trace "Tmp/Simulation.vrx"
+QString ST;                       // the read-ahead record
+int N = 0;                        // its line number
+int NNN = 0;                      // the line the next step shows
+bool FINS = false;
+bool TROUV = false;
+std::unique_ptr<FichierTexte> F;  // the shown trace "Tmp/Sim.vrx"
+
+} // namespace UNIT6
+
+namespace {
+
+using namespace UNIT6;
+
+bool traceOuverte = false;
+
+QString nomTrace()
+{
+    return CHEMIN + QStringLiteral("Tmp/Simulation.vrx");
+}
+
+QString nomMontre()
+{
+    return (CHEMIN + QStringLiteral("Tmp/Sim.vrx")).left(FichierTexte::longueurNomMax);
+}
+
+// The trace pane mirrors "Tmp/Sim.vrx": the records a step appends to the
+// file are appended to the pane too, instead of reloading a file that grows
+// with every step. When a command failed between the file and the pane, the
+// next one reloads the file whole.
+bool voletAJour = false;
+QList<QString> ajouts; // appended to the file, not yet to the pane
+QString lot;           // texts not yet handed to the file
+
+// The trace pane is read-only to the user, so only these two change it.
+void viderVolet()
+{
+    form6->RichEdit2->vider();
+    voletAJour = false;
+    ajouts.clear();
+}
+
+// "Load Sim.vrx into the trace pane".
+void chargerTrace()
+{
+    if (voletAJour) {
+        form6->RichEdit2->ajouterEnregistrements(std::move(ajouts));
+    } else {
+        form6->RichEdit2->remplacerLignes(chargerLignes(nomMontre()));
+        voletAJour = true;
+    }
+    ajouts.clear();
+}
+
+// Appends a record's text to the shown trace; the texts go to the file in
+// large pieces, the records to the pane as they are.
+void ajouter(QString enregistrement)
+{
+    if (enregistrement.size() > 3)
+        lot.append(QStringView(enregistrement).sliced(3));
+    lot.append(QLatin1Char('\n'));
+    ajouts.append(std::move(enregistrement));
+    if (lot.size() >= 1 << 15) {
+        F->ecrire(lot);
+        lot.clear();
+    }
+}
+
+// Whether FS has a character left; a trace that is not open fails as a read
+// of a closed file does.
+bool resteCaractere()
+{
+    if (!FS)
+        throw ErreurES(103, QStringLiteral("File not open"));
+    return !FS->finFichier();
+}
+
+void lireSuivant()
+{
+    if (!FS)
+        throw ErreurES(103, QStringLiteral("File not open"));
+    ST = FS->lireLigne();
+    N = NUMERO_LIGNE(ST);
+}
+
+void ouvrirMontre()
+{
+    // Until the file is closed again the pane no longer matches it.
+    voletAJour = false;
+    lot.clear();
+    F = std::make_unique<FichierTexte>(nomMontre());
+    F->ouvrirAjout();
+}
+
+void fermerMontre(bool etaitAJour)
+{
+    if (!lot.isEmpty())
+        F->ecrire(lot);
+    lot.clear();
+    F->fermer();
+    F.reset();
+    voletAJour = etaitAJour;
+}
+
+// Pictures of the tool bar, 16 by 16; the disabled look is the icon's greyed twin.
+QIcon lampe(const QColor &couleur)
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient degrade(QPointF(6, 6), 8);
+    degrade.setColorAt(0, couleur.lighter(180));
+    degrade.setColorAt(1, couleur.darker(130));
+    g.setPen(QPen(couleur.darker(200), 1));
+    g.setBrush(degrade);
+    g.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    return QIcon(p);
+}
+
+QIcon flecheBleue()
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(0, 0, 224));
+    g.drawRect(1, 6, 8, 4);
+    g.drawPolygon(QPolygon({QPoint(8, 2), QPoint(15, 8), QPoint(8, 14)}));
+    return QIcon(p);
+}
+
+QIcon triangleEncadre(bool barre)
+{
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setPen(QPen(Qt::black, 1));
+    g.setBrush(QColor(0xD4, 0xD0, 0xC8));
+    g.drawRect(0, 0, 15, 15);
+    g.setPen(Qt::NoPen);
+    g.setBrush(Qt::black);
+    if (barre) {
+        g.drawRect(3, 4, 2, 8);
+        g.drawPolygon(QPolygon({QPoint(6, 4), QPoint(12, 8), QPoint(6, 12)}));
+    } else {
+        g.drawPolygon(QPolygon({QPoint(5, 3), QPoint(12, 8), QPoint(5, 13)}));
+    }
+    return QIcon(p);
+}
+
+const char *const bleuFonce = "#00004F";
+
+} // namespace
+
+namespace {
+
+constexpr int margeTexte = 2;
+
+} // namespace
+
+TVoletTrace::TVoletTrace(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setCursor(Qt::IBeamCursor);
+    ajusterDefilement();
+}
+
+void TVoletTrace::vider()
+{
+    m_lignes.clear();
+    m_debuts.clear();
+    m_plusLongue = 0;
+    m_ancre = m_fin = Position();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    ajusterDefilement();
+    viewport()->update();
+}
+
+void TVoletTrace::ajouterEnregistrements(QList<QString> &&enregistrements)
+{
+    if (enregistrements.isEmpty())
+        return;
+    for (const QString &e : enregistrements)
+        m_plusLongue = std::max(m_plusLongue, e.size() - 3);
+    m_lignes.append(std::move(enregistrements));
+    m_debuts.resize(m_lignes.size(), 3);
+    ajusterDefilement();
+    viewport()->update();
+}
+
+void TVoletTrace::remplacerLignes(const QStringList &lignes)
+{
+    vider();
+    m_lignes = lignes;
+    m_debuts.fill(0, m_lignes.size());
+    for (const QString &l : lignes)
+        m_plusLongue = std::max(m_plusLongue, l.size());
+    ajusterDefilement();
+    viewport()->update();
+}
+
+QStringView TVoletTrace::texte(qsizetype indice) const
+{
+    const QString &l = m_lignes[indice];
+    const qsizetype debut = m_debuts[indice];
+    return l.size() > debut ? QStringView(l).sliced(debut) : QStringView();
+}
+
+QString TVoletTrace::ligne(qsizetype indice) const
+{
+    return texte(indice).toString();
+}
+
+QString TVoletTrace::toPlainText() const
+{
+    QString tout;
+    for (qsizetype i = 0; i < m_lignes.size(); ++i) {
+        if (i > 0)
+            tout.append(QLatin1Char('\n'));
+        tout.append(texte(i));
+    }
+    return tout;
+}
+
+QString TVoletTrace::selectedText() const
+{
+    const Position a = std::min(m_ancre, m_fin);
+    const Position b = std::max(m_ancre, m_fin);
+    if (a == b || m_lignes.isEmpty())
+        return QString();
+    QString choisi;
+    for (qsizetype i = a.ligne; i <= b.ligne; ++i) {
+        const QStringView t = texte(i);
+        const qsizetype c0 = i == a.ligne ? std::min(a.colonne, t.size()) : 0;
+        const qsizetype c1 = i == b.ligne ? std::min(b.colonne, t.size()) : t.size();
+        choisi.append(t.sliced(c0, std::max<qsizetype>(0, c1 - c0)));
+        if (i < b.ligne)
+            choisi.append(QLatin1Char('\n'));
+    }
+    return choisi;
+}
+
+qsizetype TVoletTrace::premiereLigneVisible() const
+{
+    return verticalScrollBar()->value();
+}
+
+int TVoletTrace::hauteurLigne() const
+{
+    return std::max(1, fontMetrics().lineSpacing());
+}
+
+qreal TVoletTrace::largeurTexte(QStringView t) const
+{
+    return QFontMetricsF(font()).horizontalAdvance(t.toString());
+}
+
+void TVoletTrace::ajusterDefilement()
+{
+    const int visibles = std::max(1, viewport()->height() / hauteurLigne());
+    QScrollBar *v = verticalScrollBar();
+    v->setPageStep(visibles);
+    v->setSingleStep(1);
+    v->setRange(0, int(std::max<qsizetype>(0, m_lignes.size() - visibles)));
+    const qreal largeur = QFontMetricsF(font()).averageCharWidth() * qreal(m_plusLongue + 1) + 2 * margeTexte;
+    QScrollBar *h = horizontalScrollBar();
+    h->setPageStep(viewport()->width());
+    h->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
+    h->setRange(0, std::max(0, int(largeur) - viewport()->width()));
+}
+
+void TVoletTrace::montrerColonne(qsizetype ligne, qsizetype colonne)
+{
+    const int visibles = std::max(1, viewport()->height() / hauteurLigne());
+    QScrollBar *v = verticalScrollBar();
+    if (ligne < v->value())
+        v->setValue(int(ligne));
+    else if (ligne >= v->value() + visibles)
+        v->setValue(int(ligne - visibles + 1));
+    const QStringView t = texte(ligne);
+    const int x = int(largeurTexte(t.first(std::min(colonne, t.size())))) + margeTexte;
+    QScrollBar *h = horizontalScrollBar();
+    if (x < h->value())
+        h->setValue(std::max(0, x - margeTexte));
+    else if (x > h->value() + viewport()->width() - margeTexte)
+        h->setValue(x - viewport()->width() + 2 * margeTexte);
+}
+
+void TVoletTrace::selectionnerDerniereLigne()
+{
+    if (m_lignes.isEmpty()) {
+        m_ancre = m_fin = Position();
+        viewport()->update();
+        return;
+    }
+    const qsizetype derniere = m_lignes.size() - 1;
+    selectionner({derniere, 0}, {derniere, texte(derniere).size()});
+}
+
+void TVoletTrace::selectionner(Position ancre, Position fin)
+{
+    m_ancre = ancre;
+    m_fin = fin;
+    if (!m_lignes.isEmpty())
+        montrerColonne(fin.ligne, fin.colonne);
+    viewport()->update();
+}
+
+TVoletTrace::Position TVoletTrace::positionEn(const QPoint &point) const
+{
+    if (m_lignes.isEmpty())
+        return {};
+    const qsizetype ligne = std::clamp<qsizetype>(premiereLigneVisible() + point.y() / hauteurLigne(), 0,
+                                                  m_lignes.size() - 1);
+    const QStringView t = texte(ligne);
+    const qreal x = point.x() + horizontalScrollBar()->value() - margeTexte;
+    const QFontMetricsF mesure(font());
+    qreal gauche = 0;
+    qsizetype colonne = 0;
+    while (colonne < t.size()) {
+        const qreal l = mesure.horizontalAdvance(t[colonne]);
+        if (x < gauche + l / 2)
+            break;
+        gauche += l;
+        ++colonne;
+    }
+    return {ligne, colonne};
+}
+
+void TVoletTrace::paintEvent(QPaintEvent *)
+{
+    QPainter g(viewport());
+    const int h = hauteurLigne();
+    const int ascendant = fontMetrics().ascent();
+    const qreal x0 = margeTexte - horizontalScrollBar()->value();
+    const Position a = std::min(m_ancre, m_fin);
+    const Position b = std::max(m_ancre, m_fin);
+    const bool choix = !(a == b);
+    // The selection is drawn alike with or without the focus.
+    const QColor surligne = palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor texteSurligne = palette().color(QPalette::Active, QPalette::HighlightedText);
+    const QColor encre = palette().color(QPalette::Text);
+    int y = 0;
+    for (qsizetype i = premiereLigneVisible(); i < m_lignes.size() && y < viewport()->height(); ++i, y += h) {
+        const QStringView t = texte(i);
+        g.setPen(encre);
+        g.drawText(QPointF(x0, y + ascendant), t.toString());
+        if (!choix || i < a.ligne || i > b.ligne)
+            continue;
+        const qsizetype c0 = i == a.ligne ? std::min(a.colonne, t.size()) : 0;
+        const qsizetype c1 = i == b.ligne ? std::min(b.colonne, t.size()) : t.size();
+        const qreal xa = x0 + largeurTexte(t.first(c0));
+        qreal xb = x0 + largeurTexte(t.first(c1));
+        if (i < b.ligne)
+            xb += fontMetrics().averageCharWidth(); // the line end
+        g.fillRect(QRectF(xa, y, xb - xa, h), surligne);
+        g.setPen(texteSurligne);
+        g.drawText(QPointF(xa, y + ascendant), t.sliced(c0, c1 - c0).toString());
+    }
+}
+
+void TVoletTrace::resizeEvent(QResizeEvent *evenement)
+{
+    QAbstractScrollArea::resizeEvent(evenement);
+    ajusterDefilement();
+}
+
+void TVoletTrace::changeEvent(QEvent *evenement)
+{
+    QAbstractScrollArea::changeEvent(evenement);
+    if (evenement->type() == QEvent::FontChange)
+        ajusterDefilement();
+}
+
+void TVoletTrace::keyPressEvent(QKeyEvent *evenement)
+{
+    if (evenement->matches(QKeySequence::Copy)) {
+        const QString choisi = selectedText();
+        if (!choisi.isEmpty())
+            QApplication::clipboard()->setText(choisi);
+    } else if (evenement->matches(QKeySequence::SelectAll)) {
+        if (!m_lignes.isEmpty()) {
+            m_ancre = Position();
+            m_fin = {m_lignes.size() - 1, texte(m_lignes.size() - 1).size()};
+            viewport()->update();
+        }
+    } else if (evenement->matches(QKeySequence::MoveToStartOfDocument)) {
+        verticalScrollBar()->setValue(0);
+    } else if (evenement->matches(QKeySequence::MoveToEndOfDocument)) {
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    } else {
+        QAbstractScrollArea::keyPressEvent(evenement);
+    }
+}
+
+void TVoletTrace::mousePressEvent(QMouseEvent *evenement)
+{
+    if (evenement->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(evenement);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    const Position p = positionEn(evenement->position().toPoint());
+    if (evenement->modifiers() & Qt::ShiftModifier)
+        m_fin = p;
+    else
+        m_ancre = m_fin = p;
+    viewport()->update();
+}
+
+void TVoletTrace::mouseMoveEvent(QMouseEvent *evenement)
+{
+    if (!(evenement->buttons() & Qt::LeftButton))
+        return;
+    selectionner(m_ancre, positionEn(evenement->position().toPoint()));
+}
+
+// A double click selects the word under the pointer.
+void TVoletTrace::mouseDoubleClickEvent(QMouseEvent *evenement)
+{
+    if (evenement->button() != Qt::LeftButton || m_lignes.isEmpty())
+        return;
+    const Position p = positionEn(evenement->position().toPoint());
+    const QStringView t = texte(p.ligne);
+    qsizetype debut = p.colonne, fin = p.colonne;
+    while (debut > 0 && t[debut - 1].isLetterOrNumber())
+        --debut;
+    while (fin < t.size() && t[fin].isLetterOrNumber())
+        ++fin;
+    selectionner({p.ligne, debut}, {p.ligne, fin});
+}
+
+namespace UNIT6 {
+
+int NUMERO_LIGNE(const QString &enregistrement)
+{
+    const QString champ = enregistrement.left(3);
+    qsizetype i = 0;
+    while (i < champ.size() && (champ[i] == QLatin1Char(' ') || champ[i] == QLatin1Char('\t')))
+        ++i;
+    int signe = 1;
+    if (i < champ.size() && (champ[i] == QLatin1Char('+') || champ[i] == QLatin1Char('-'))) {
+        if (champ[i] == QLatin1Char('-'))
+            signe = -1;
+        ++i;
+    }
+    if (i == champ.size())
+        return 0;
+    int valeur = 0;
+    for (; i < champ.size(); ++i) {
+        const QChar c = champ[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+        valeur = valeur * 10 + (c.unicode() - '0');
+    }
+    return signe * valeur;
+}
+
+bool MARQUEUR(const QString &enregistrement, SORTE sorte)
+{
+    // Both loop exits share their first 19 characters; every record of a
+    // long run is tested, so the common part is looked for once.
+    static const QStringMatcher boucle(QStringLiteral("+++ Sortie boucle \""));
+    static const QStringMatcher module(QStringLiteral("<<< Fin module"));
+    if (sorte == MODULE)
+        return module.indexIn(enregistrement) >= 0;
+    for (qsizetype i = boucle.indexIn(enregistrement); i >= 0; i = boucle.indexIn(enregistrement, i + 1)) {
+        const QStringView suite = QStringView(enregistrement).sliced(i + 19);
+        if (suite.startsWith(QLatin1String("POUR\"")) || suite.startsWith(QLatin1String("TANTQUE\"")))
+            return true;
+    }
+    return false;
+}
+
+int POSITION_DEBUT(const QByteArray &texte)
+{
+    static const char motif[] = "DEBUT";
+    const qsizetype n = texte.size();
+    for (qsizetype i = 0; i + 5 <= n; ++i) {
+        qsizetype k = 0;
+        while (k < 5) {
+            char c = texte[i + k];
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+            if (c != motif[k])
+                break;
+            ++k;
+        }
+        if (k == 5)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+void INIT_PAS()
+{
+    FINS = false;
+    FERMER_FICHIER_SIMULATION();
+    FS = std::make_unique<FichierTexte>(nomTrace());
+    FS->ouvrirLecture();
+    traceOuverte = true;
+    ST = FS->lireLigne();
+    N = NUMERO_LIGNE(ST);
+    NNN = N;
+    auto montre = std::make_unique<FichierTexte>(nomMontre());
+    montre->creer();
+    montre->fermer();
+    ajouts.clear();
+    voletAJour = form6->RichEdit2->nombreLignes() == 0;
+}
+
+void F9(bool &FINSIM)
+{
+    const bool etaitAJour = voletAJour;
+    ouvrirMontre();
+    while (N == NNN && resteCaractere()) {
+        ajouter(std::move(ST)); // ST is read anew at once
+        lireSuivant();
+    }
+    fermerMontre(etaitAJour);
+    FINSIM = !resteCaractere();
+}
+
+void F91(bool &FINSIM, SORTE TYPESORTIE)
+{
+    const bool etaitAJour = voletAJour;
+    ouvrirMontre();
+    TROUV = false;
+    while (!TROUV && resteCaractere()) {
+        ajouter(std::move(ST));
+        ST = FS->lireLigne();
+        TROUV = MARQUEUR(ST, TYPESORTIE);
+    }
+    if (TROUV) {
+        ajouter(ST);
+        NNN = NUMERO_LIGNE(ST);
+    }
+    fermerMontre(etaitAJour);
+    FINSIM = !resteCaractere();
+}
+
+void LIGNE_N(int N)
+{
+    EditeurSource *programme = form6->Richedit1;
+    const int indice = std::max(N, 1) - 1;
+    const int debut = programme->positionLigne(indice);
+    int longueur = 0;
+    if (indice < programme->nombreLignes()) {
+        const auto fin = programme->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+                                                  static_cast<unsigned long>(indice));
+        longueur = int(fin) + 1 - debut;
+    }
+    programme->setSelStart(debut);
+    SETSELLENGTH(programme, longueur);
+    programme->setFocus();
+}
+
+void DERNIERE_LIGNE()
+{
+    form6->RichEdit2->selectionnerDerniereLigne();
+    form6->RichEdit2->setFocus();
+}
+
+void FERMER_FICHIER_SIMULATION()
+{
+    if (traceOuverte) {
+        traceOuverte = false;
+        FS->fermer();
+    }
+    FS.reset();
+}
+
+} // namespace UNIT6
 
 Tform6::Tform6(QWidget *parent)
     : Fenetre(parent)
 {
     setObjectName(QStringLiteral("form6"));
+    setWindowTitle(QStringLiteral("T A L V E N O R - I I  //  Environnement de Simulation"));
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    controles::police(this, 11, false, QStringLiteral("MS Sans Serif"));
+    setGeometry(66, 112, 918, 510);
+
+    creerBandeau();
+    creerBarreOutils();
+    creerVolets();
+    creerMenuContextuel();
+    lierCommandes();
+
+    auto *volets = new QHBoxLayout;
+    volets->setSpacing(0);
+    volets->addWidget(Richedit1, 1);
+    volets->addWidget(RichEdit2);
+    auto *disposition = new QVBoxLayout(this);
+    disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    disposition->addWidget(Panel2);
+    disposition->addWidget(ToolBar1);
+    disposition->addLayout(volets, 1);
+    setTabOrder(RichEdit2, Richedit1);
+
+    etapesOuverture = [this] { FormActivate(); };
+    etapesFermeture = [this] { FormClose(); };
+}
+
+void Tform6::creerBandeau()
+{
+    Panel2 = new Panneau(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(41);
+    Panel2->setCouleurs(QString::fromLatin1(bleuFonce), QStringLiteral("#FFFFFF"));
+    controles::police(Panel2->legende(), 24, true);
+    Panel2->setCaption(QStringLiteral("Environnement de simulation"));
+}
+
+void Tform6::creerBarreOutils()
+{
+    ToolBar1 = new Panneau(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setFixedHeight(26);
+    ToolBar1->setCouleurs(QString::fromLatin1(bleuFonce), QStringLiteral("#FFFFFF"));
+    auto bouton = [this](const char *nom, const QIcon &image, const QString &hint, int x) {
+        QToolButton *b = controles::boutonRapide(ToolBar1, nom, QString(), hint, x, 2, 25, 22);
+        b->setIcon(image);
+        b->setIconSize(QSize(16, 16));
+        return b;
+    };
+    SpeedButton1 = bouton("SpeedButton1", lampe(QColor(0, 176, 0)), QStringLiteral("Demarrer la simulation"), 1);
+    SpeedButton2 = bouton("SpeedButton2", flecheBleue(), QStringLiteral("Pas suivant   F9"), 26);
+    SpeedButton3 = bouton("SpeedButton3", triangleEncadre(false),
+                          QStringLiteral("Sortie de la boucle courante    Ctrl-F9"), 51);
+    SpeedButton4 = bouton("SpeedButton4", triangleEncadre(true), QStringLiteral("Sortie du module courant    Ctrl-F7"),
+                          76);
+    SpeedButton5 = bouton("SpeedButton5", lampe(QColor(224, 0, 0)), QStringLiteral("Arreter la simulation"), 101);
+    ToolButton6 = new QFrame(ToolBar1);
+    ToolButton6->setObjectName(QStringLiteral("ToolButton6"));
+    ToolButton6->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    ToolButton6->setGeometry(128, 2, 8, 22);
+}
+
+void Tform6::creerVolets()
+{
+    RichEdit2 = new TVoletTrace(this);
+    RichEdit2->setObjectName(QStringLiteral("RichEdit2"));
+    RichEdit2->setFixedWidth(468);
+    RichEdit2->setContextMenuPolicy(Qt::CustomContextMenu);
+    controles::couleurs(RichEdit2, QStringLiteral("#C6C6FF"), QStringLiteral("#0000FF"));
+    controles::police(RichEdit2, 11, true, QStringLiteral("Courier New"));
+
+    Richedit1 = new EditeurSource(this);
+    Richedit1->setObjectName(QStringLiteral("Richedit1"));
+    Richedit1->setReadOnly(true);
+    Richedit1->setHauteurPolice(9);
+    // Only the line numbers: no bookmarks or change bars in a read-only pane.
+    Richedit1->setMarginWidth(0, 0);
+    Richedit1->setMarginWidth(2, 0);
+    Richedit1->setMasquerSelection(false);
+}
+
+void Tform6::creerMenuContextuel()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Recommencer1 = controles::action(PopupMenu1, "Recommencer1", QStringLiteral("&Recommencer"), QKeySequence(),
+                                     QString());
+    Passuivant1 = controles::action(PopupMenu1, "Passuivant1", QStringLiteral("Pas &suivant"),
+                                    QKeySequence(Qt::Key_F9), QString());
+    Sortiedelabouclecourante1 = controles::action(PopupMenu1, "Sortiedelabouclecourante1",
+                                                  QStringLiteral("Sortie de la &boucle courante"),
+                                                  QKeySequence(Qt::CTRL | Qt::Key_F9), QString());
+    Sortiedumodulecourant1 = controles::action(PopupMenu1, "Sortiedumodulecourant1",
+                                               QStringLiteral("Sortie du &module courant"),
+                                               QKeySequence(Qt::CTRL | Qt::Key_F7), QString());
+    Arreterlasimulation1 = controles::action(PopupMenu1, "Arreterlasimulation1",
+                                             QStringLiteral("Arre&ter la simulation"), QKeySequence(), QString());
+    // The shortcuts act while the trace pane has the focus.
+    for (QAction *a : PopupMenu1->actions()) {
+        a->setShortcutContext(Qt::WidgetShortcut);
+        RichEdit2->addAction(a);
+    }
+    auto montrer = [this](QWidget *controle, const QPoint &p) { PopupMenu1->popup(controle->mapToGlobal(p)); };
+    connect(RichEdit2, &QWidget::customContextMenuRequested, this,
+            [this, montrer](const QPoint &p) { montrer(RichEdit2->viewport(), p); });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this, montrer](const QPoint &p) { montrer(this, p); });
+    // The program pane has no menu of its own: the window's serves.
+    connect(Richedit1, &EditeurSource::menuDemande, PopupMenu1, [this](const QPoint &p) { PopupMenu1->popup(p); });
+}
+
+void Tform6::lierCommandes()
+{
+    connect(SpeedButton1, &QToolButton::clicked, this, &Tform6::speedbutton1click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &Tform6::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &Tform6::SpeedButton3Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &Tform6::SpeedButton4Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &Tform6::SpeedButton5Click);
+    connect(Recommencer1, &QAction::triggered, this, &Tform6::FormActivate);
+    connect(Passuivant1, &QAction::triggered, this, &Tform6::SpeedButton2Click);
+    connect(Sortiedelabouclecourante1, &QAction::triggered, this, &Tform6::SpeedButton3Click);
+    connect(Sortiedumodulecourant1, &QAction::triggered, this, &Tform6::SpeedButton4Click);
+    connect(Arreterlasimulation1, &QAction::triggered, this, &Tform6::SpeedButton5Click);
+}
+
+// The first DEBUT of the program, whatever its case, is selected.
+void Tform6::selectionnerDebut()
+{
+    const int position = POSITION_DEBUT(Richedit1->texteOctets());
+    if (position > 0) {
+        Richedit1->setFocus();
+        Richedit1->setSelStart(position);
+        SETSELLENGTH(Richedit1, 5);
+    }
+}
+
+// Opening steps: when the Trace button opens the window, and "&Recommencer".
+// A mere return of the focus (after "Fin simulation") does not run them, so
+// the simulation goes on where it was.
+void Tform6::FormActivate()
+{
+    const QStringList programme = chargerLignes(CHEMIN + QStringLiteral("Tmp/F_A_X"));
+    Richedit1->setReadOnly(false);
+    Richedit1->setLignes(programme);
+    Richedit1->setReadOnly(true);
+    selectionnerDebut();
+    viderVolet();
+    INIT_PAS();
+}
+
+void Tform6::FormClose()
+{
+    FERMER_FICHIER_SIMULATION();
+}
+
+void Tform6::speedbutton1click()
+{
+    FERMER_FICHIER_SIMULATION();
+    viderVolet();
+    INIT_PAS();
+    selectionnerDebut();
+    Richedit1->setFocus();
+}
+
+void Tform6::SpeedButton2Click()
+{
+    UNIT6::LIGNE_N(NNN);
+    F9(FINS);
+    chargerTrace();
+    DERNIERE_LIGNE();
+    NNN = N;
+    if (FINS)
+        boites::information(QStringLiteral("Fin simulation"));
+}
+
+// A run to the next marker of the kind; the record after it is read ahead.
+void Tform6::sortieJusquAuMarqueur(SORTE sorte)
+{
+    F91(FINS, sorte);
+    UNIT6::LIGNE_N(NNN);
+    chargerTrace();
+    DERNIERE_LIGNE();
+    if (!FINS) {
+        lireSuivant();
+        FINS = !resteCaractere();
+    }
+    NNN = N;
+    if (FINS)
+        boites::information(QStringLiteral("Fin simulation"));
+}
+
+void Tform6::SpeedButton3Click()
+{
+    sortieJusquAuMarqueur(BOUCLE);
+}
+
+void Tform6::SpeedButton4Click()
+{
+    sortieJusquAuMarqueur(MODULE);
+}
+
+void Tform6::SpeedButton5Click()
+{
+    boites::information(QStringLiteral("Arret simulation"));
+    FINS = true;
+    close();
+    FERMER_FICHIER_SIMULATION();
 }

@@ -132,9 +132,10 @@ private:
         throw ParseFailure{compileError(cur().line, std::move(message))};
     }
 
-    [[noreturn]] void expected(std::string_view what) const
+    // what: a quoted word ("FINSI") or a noun; feminine nouns take "attendue".
+    [[noreturn]] void expected(std::string_view what, bool feminine = false) const
     {
-        fail(std::string(what) + " attendu, " + describe(cur()) + " trouvé");
+        fail(std::string(what) + (feminine ? " attendue, " : " attendu, ") + describe(cur()) + " trouvé");
     }
 
     const Token& expect(Keyword k)
@@ -153,10 +154,12 @@ private:
 
     const Token& expectName(std::string_view what)
     {
+        const bool feminine = what == "variable";
         if (cur().kind == TokenKind::Keyword)
-            fail(std::string(what) + " attendu, mot réservé " + describe(cur()) + " trouvé");
+            fail(std::string(what) + (feminine ? " attendue" : " attendu") + ", mot réservé " +
+                 describe(cur()) + " trouvé");
         if (cur().kind != TokenKind::Name)
-            expected(what);
+            expected(what, feminine);
         return advance();
     }
 
@@ -184,8 +187,11 @@ private:
                 advance();
             if (cur().is(closer) || cur().kind == TokenKind::End)
                 return;
-            if (closer == Keyword::DEBUT && isBlockCloser(cur()))
-                return;  // DEBUT is then reported missing
+            if (closer == Keyword::DEBUT && cur().kind == TokenKind::Keyword && !cur().is(Keyword::TYPE)) {
+                const TokenKind after = toks_[std::min(pos_ + 1, toks_.size() - 1)]->kind;
+                if (after != TokenKind::Colon && after != TokenKind::Comma)
+                    return;  // DEBUT is then reported missing
+            }
             out.push_back(declaration());
             endOfStatement();
         }
@@ -277,8 +283,8 @@ private:
                 t->fields.push_back(std::move(f));
                 endOfStatement();
             }
-            if (t->fields.empty() && !cur().is(Keyword::FINSTRUCTURE))
-                expected("nom de champ");
+            if (t->fields.empty())
+                expected("nom de champ");  // a structure has at least one field
             t->endLine = expect(Keyword::FINSTRUCTURE).line;
             return t;
         case Keyword::POINTEUR:
@@ -317,7 +323,7 @@ private:
             text = "-";
         }
         if (cur().kind != TokenKind::Integer)
-            expected("borne entière");
+            expected("borne entière", true);
         const Token& t = advance();
         text += t.text;
         const std::int64_t v = integerValue(t);
@@ -883,7 +889,7 @@ private:
             }
             fail("expression attendue, mot réservé " + describe(t) + " trouvé");
         default:
-            expected("expression");
+            expected("expression", true);
         }
     }
 };

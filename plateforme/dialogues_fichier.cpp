@@ -53,7 +53,11 @@ QString DialogueFichier::avecExtensionParDefaut(const QString &nom) const
     if (DefaultExt.isEmpty() || QFileInfo(nom).fileName().contains(QLatin1Char('.'))
         || QFileInfo::exists(nom))
         return nom;
+    // An extension with nothing but a dot and blanks names no extension: the
+    // name is returned as typed.
     const QString ext = DefaultExt.startsWith(QLatin1Char('.')) ? DefaultExt : QLatin1Char('.') + DefaultExt;
+    if (ext.mid(1).trimmed().isEmpty())
+        return nom;
     return nom + ext;
 }
 
@@ -73,9 +77,6 @@ std::optional<QString> DialogueFichier::montrer(const QString &depart) const
     if (!filtres.isEmpty())
         d.setNameFilters(filtres);
     d.setDirectory(depart);
-    if (!FileName.isEmpty()
-        && QFileInfo(FileName).absolutePath() == QFileInfo(depart).absoluteFilePath())
-        d.selectFile(QFileInfo(FileName).fileName());
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return std::nullopt;
     return d.selectedFiles().constFirst();

@@ -353,7 +353,9 @@ void EditeurSource::setLignes(const QStringList &lignes)
 {
     m_chargement = true;
     const QByteArray octets = lignes.join(QLatin1Char('\n')).toUtf8();
-    SendScintilla(SCI_SETTEXT, octets.constData());
+    // With its length, so that a NUL byte does not end the text.
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_ADDTEXT, static_cast<unsigned long>(octets.size()), octets.constData());
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_MARKERDELETEALL, -1);

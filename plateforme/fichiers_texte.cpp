@@ -179,6 +179,18 @@ bool FichierTexte::finLigne()
 
 QString FichierTexte::lireLigne()
 {
+    // The usual case: the whole line lies in the buffer, decoded in place.
+    if (m_mode == Mode::Lecture && m_position < m_tampon.size()) {
+        const char *d = m_tampon.constData();
+        qsizetype fin = m_position;
+        while (fin < m_tampon.size() && d[fin] != '\n' && d[fin] != '\r')
+            ++fin;
+        if (fin < m_tampon.size() && (d[fin] == '\n' || fin + 1 < m_tampon.size())) {
+            const QString ligne = QString::fromUtf8(d + m_position, fin - m_position);
+            m_position = fin + ((d[fin] == '\r' && d[fin + 1] == '\n') ? 2 : 1);
+            return ligne;
+        }
+    }
     QByteArray ligne;
     for (;;) {
         int c = caractere();

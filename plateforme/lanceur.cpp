@@ -27,10 +27,11 @@ bool guillemet(QChar c)
     return c == QLatin1Char('"') || c == QLatin1Char('\'');
 }
 
+// A file of that name, a folder not counting as one.
 bool existe(const QString &nom)
 {
     struct stat st {};
-    return !nom.isEmpty() && ::stat(QFile::encodeName(nom).constData(), &st) == 0;
+    return !nom.isEmpty() && ::stat(QFile::encodeName(nom).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 } // namespace

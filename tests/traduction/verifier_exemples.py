@@ -14,8 +14,14 @@ The pages mark their code blocks so that this driver finds them all by itself:
 A page with no marked block, a block without a language, or a compiler
 missing are failures, so a page cannot silently drop out of the check.
 
-Usage: verifier_exemples.py PAGE.htm... (exit 0 all good, 1 a failure,
-77 when fpc or gcc is not installed).
+With --executeur EXECUTER, the algorithms themselves are checked instead:
+  <pre class="orvo" data-forme="algorithme" data-traduction="id">
+      a whole Orvo algorithm, executed by the executor, which must report
+      success; when it reads nothing (no LIRE), its results must be the
+      output shown for its translation "id".
+
+Usage: verifier_exemples.py [--executeur EXECUTER] PAGE.htm... (exit 0 all
+good, 1 a failure, 77 when fpc or gcc is not installed).
 """
 import html.parser
 import os
@@ -66,7 +72,8 @@ class Lecteur(html.parser.HTMLParser):
             return
         attributs = {k: (v or "") for k, v in attrs}
         classes = attributs.get("class", "").split()
-        if {"programme", "fragment", "sortie"} & set(classes):
+        algorithme = "orvo" in classes and attributs.get("data-forme") == "algorithme"
+        if {"programme", "fragment", "sortie"} & set(classes) or algorithme:
             self.courant = Bloc(self.page, self.getpos()[0], attributs)
             self.profondeur = 0
 
@@ -156,6 +163,68 @@ def executer(bloc, executable, sortie):
     return True
 
 
+def lire_page(page):
+    lecteur = Lecteur(page)
+    with open(page, encoding="utf-8") as f:
+        lecteur.feed(f.read())
+    lecteur.close()
+    return lecteur.blocs
+
+
+def verifier_algorithme(bloc, executeur, dossier, numero, sorties):
+    """Executes one algorithm; True when it succeeds with the expected output."""
+    sous_dossier = os.path.join(dossier, "algo%d" % numero)
+    os.mkdir(sous_dossier)
+    source = os.path.join(sous_dossier, "F_A_X")
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(bloc.texte + "\n")
+    subprocess.run([executeur, source, "F", "F", "2", "-h"], capture_output=True, timeout=60)
+    try:
+        with open(os.path.join(sous_dossier, "F_erreur.txt"), encoding="utf-8") as f:
+            issue = f.read()
+    except OSError:
+        issue = ""
+    mots = issue.split()
+    if not mots or mots[0] != "1":
+        print("%s: l'algorithme échoue\n--- algorithme\n%s\n--- F_erreur.txt\n%s" % (
+            bloc.nom(), bloc.texte, issue))
+        return False
+    sortie = sorties.get(bloc.attributs.get("data-traduction"))
+    if sortie is None or "LIRE" in bloc.texte.upper():
+        return True
+    with open(os.path.join(sous_dossier, "Resultats.vrx"), encoding="utf-8") as f:
+        obtenu = f.read().rstrip("\n")
+    attendu = sortie.texte.strip("\n")
+    if [l.rstrip() for l in obtenu.splitlines()] != [l.rstrip() for l in attendu.splitlines()]:
+        print("%s: les résultats diffèrent de ceux de la traduction\n--- traduction\n%s\n"
+              "--- algorithme\n%s" % (bloc.nom(), attendu, obtenu))
+        return False
+    return True
+
+
+def main_algorithmes(executeur, pages):
+    echecs = 0
+    total = 0
+    with tempfile.TemporaryDirectory(prefix="traduction-") as dossier:
+        for page in pages:
+            blocs = lire_page(page)
+            sorties = {b.attributs.get("data-pour"): b for b in blocs if "sortie" in b.classe()}
+            algorithmes = [b for b in blocs if "orvo" in b.classe()]
+            if not algorithmes:
+                print("%s: aucun algorithme marqué" % page)
+                echecs += 1
+            for bloc in algorithmes:
+                total += 1
+                if bloc.attributs.get("data-traduction") not in sorties and \
+                        "LIRE" not in bloc.texte.upper():
+                    print("%s: algorithme sans traduction à la sortie connue" % bloc.nom())
+                    echecs += 1
+                elif not verifier_algorithme(bloc, executeur, dossier, total, sorties):
+                    echecs += 1
+    print("%d algorithmes, %d échecs" % (total, echecs))
+    return 1 if echecs else 0
+
+
 def main(pages):
     if shutil.which("fpc") is None or shutil.which("gcc") is None:
         print("fpc (paquet fp-compiler) ou gcc manque")
@@ -164,13 +233,9 @@ def main(pages):
     total = 0
     with tempfile.TemporaryDirectory(prefix="traduction-") as dossier:
         for page in pages:
-            lecteur = Lecteur(page)
-            with open(page, encoding="utf-8") as f:
-                lecteur.feed(f.read())
-            lecteur.close()
-            code = [b for b in lecteur.blocs if "sortie" not in b.classe()]
-            sorties = {b.attributs.get("data-pour"): b for b in lecteur.blocs
-                       if "sortie" in b.classe()}
+            blocs = lire_page(page)
+            code = [b for b in blocs if {"programme", "fragment"} & set(b.classe())]
+            sorties = {b.attributs.get("data-pour"): b for b in blocs if "sortie" in b.classe()}
             if not code:
                 print("%s: aucun exemple marqué" % page)
                 echecs += 1
@@ -194,4 +259,7 @@ def main(pages):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    arguments = sys.argv[1:]
+    if arguments[:1] == ["--executeur"]:
+        sys.exit(main_algorithmes(arguments[1], arguments[2:]))
+    sys.exit(main(arguments))

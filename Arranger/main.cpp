@@ -1,0 +1,137 @@
+// Indenter X step OUI|NON -h
+// Rewrites the algorithm X in its canonical layout (indentation step 1 to 12 blanks, reserved
+// words in capitals with OUI). Whatever happens, "F_erreur.txt" is written in X's folder; X is
+// replaced only on success, and never left half written.
+#include "formateur.h"
+#include "outcome.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+// The longest text accepted, as for the executor: far beyond any algorithm a student writes.
+constexpr std::uintmax_t kMaxSourceBytes = 8 * 1024 * 1024;
+
+const char* const kUsage = "usage : Indenter X pas OUI|NON -h (pas de 1 à 12)";
+
+std::string folderOf(const std::string& path)
+{
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+std::optional<int> stepOf(std::string_view word)
+{
+    if (word.empty() || word.size() > 2)
+        return std::nullopt;
+    int value = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < orvo::kMinStep || value > orvo::kMaxStep)
+        return std::nullopt;
+    return value;
+}
+
+std::string wordsFault(int argc, char** argv)
+{
+    std::string all;
+    for (int k = 2; k < argc; ++k) {
+        if (k > 2)
+            all += ' ';
+        all += argv[k];
+    }
+    return "mots de commande " + orvo::quoted(all) + " incorrects : attendus \"pas OUI|NON -h\""
+           " (pas de 1 à 12)";
+}
+
+std::optional<std::string> readFile(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return text;
+}
+
+// Writes under a temporary name in the same folder, then renames over the file.
+bool replaceFile(const std::string& path, const std::string& text)
+{
+    const std::string temporary = folderOf(path) + "/.Indenter." + std::to_string(::getpid());
+    std::FILE* f = std::fopen(temporary.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    if (std::fclose(f) != 0 || !ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<orvo::Diagnostic> indent(const std::string& path, int step, bool capitals)
+{
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxSourceBytes)
+        return orvo::compileError(1, "algorithme trop long : le fichier dépasse 8 Mo");
+    const std::optional<std::string> source = readFile(path);
+    if (!source)
+        return orvo::runtimeError(0, "fichier de l'algorithme " + orvo::quoted(path) +
+                                         " introuvable ou illisible");
+    if (source->size() > kMaxSourceBytes)
+        return orvo::compileError(1, "algorithme trop long : le fichier dépasse 8 Mo");
+    orvo::FormatResult formatted = orvo::formatter(*source, step, capitals);
+    if (formatted.error)
+        return formatted.error;
+    if (!replaceFile(path, formatted.text))
+        return orvo::internalError(0, "impossible de réécrire " + orvo::quoted(path));
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2 || argv[1][0] == '\0') {
+        std::fprintf(stderr, "Indenter : le nom du fichier de l'algorithme manque\n%s\n", kUsage);
+        return 3;
+    }
+    const std::string path = argv[1];
+    std::optional<orvo::Diagnostic> outcome;
+    const std::optional<int> step = argc == 5 ? stepOf(argv[2]) : std::nullopt;
+    const std::string_view keywords = argc == 5 ? argv[3] : "";
+    if (argc != 5 || !step || (keywords != "OUI" && keywords != "NON") ||
+        std::string_view(argv[4]) != "-h") {
+        outcome = orvo::runtimeError(0, wordsFault(argc, argv));
+    } else {
+        try {
+            outcome = indent(path, *step, keywords == "OUI");
+        } catch (const std::bad_alloc&) {
+            outcome = orvo::internalError(0, "mémoire épuisée");
+        } catch (const std::exception& e) {
+            outcome = orvo::internalError(0, e.what());
+        }
+    }
+    if (!orvo::writeOutcome(folderOf(path), outcome)) {
+        std::fprintf(stderr, "Indenter : impossible d'écrire F_erreur.txt dans %s\n",
+                     folderOf(path).c_str());
+        return 3;
+    }
+    return outcome ? outcome->code() : 1;
+}

@@ -1,0 +1,255 @@
+#include "executor.h"
+
+#include "checker.h"
+#include "interpreter.h"
+#include "outcome.h"
+#include "parser.h"
+#include "source.h"
+#include "trace.h"
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <new>
+#include <pthread.h>
+#include <random>
+#include <sys/stat.h>
+
+namespace orvo {
+
+namespace {
+
+constexpr std::size_t kMaxSourceBytes = 8 * 1024 * 1024;
+constexpr int kMaxSimulatedLines = 999;
+
+struct Request {
+    std::string path;
+    std::string folder;
+    bool simulate = false;
+    int loopLimit = 0;
+    std::uint64_t seed = 0;
+};
+
+std::string folderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+bool parseSeed(const std::string& w, std::uint64_t& seed)
+{
+    if (w.empty())
+        return false;
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), seed);
+    return r.ec == std::errc() && r.ptr == w.data() + w.size();
+}
+
+// The accepted words: X F F 2 -h, X V V w - h, X V F k - h (k = 1..5), then an optional seed.
+std::optional<std::string> parseWords(const std::vector<std::string>& w, Request& r)
+{
+    r.path = w[0];
+    r.folder = folderOf(w[0]);
+    std::size_t next;
+    if (w.size() >= 5 && w[1] == "F" && w[2] == "F" && w[3] == "2" && w[4] == "-h") {
+        next = 5;
+    } else if (w.size() >= 6 && w[1] == "V" && w[4] == "-" && w[5] == "h" &&
+               (w[2] == "V" || w[2] == "F")) {
+        r.simulate = true;
+        if (w[2] == "F") {
+            if (w[3].size() != 1 || w[3][0] < '1' || w[3][0] > '5')
+                return "limite de boucle " + quoted(w[3]) + " incorrecte : un nombre de 1 à 5 est attendu";
+            r.loopLimit = w[3][0] - '0';
+        } else if (w[3].empty()) {
+            return std::string("mot vide à la place de la longueur de boucle");
+        }
+        next = 6;
+    } else {
+        std::string all;
+        for (std::size_t k = 1; k < w.size(); ++k)
+            all += (k > 1 ? " " : "") + w[k];
+        return "mots de commande " + quoted(all) +
+               " incorrects : attendus \"F F 2 -h\" (exécuter) ou \"V V mot - h\" / \"V F 1..5 - h\" (simuler)";
+    }
+    if (w.size() > next + 1)
+        return "trop de mots de commande : " + quoted(w[next + 1]) + " en trop";
+    if (w.size() == next + 1) {
+        if (!parseSeed(w[next], r.seed))
+            return "graine " + quoted(w[next]) + " incorrecte : un entier positif est attendu";
+    } else {
+        std::random_device device;
+        r.seed = (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+                 static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    return std::nullopt;
+}
+
+enum class ReadStatus { Ok, Missing, TooBig };
+
+ReadStatus readSource(const std::string& path, std::string& text)
+{
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return ReadStatus::Missing;
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxSourceBytes)
+        return ReadStatus::TooBig;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return ReadStatus::Missing;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (text.size() > kMaxSourceBytes)
+        return ReadStatus::TooBig;
+    return ReadStatus::Ok;
+}
+
+// One run, from the source to the outcome; the files are already open.
+std::optional<Diagnostic> execute(const Request& r, OutputFile& data, OutputFile& results, std::FILE* traceFile)
+{
+    std::string text;
+    switch (readSource(r.path, text)) {
+    case ReadStatus::Missing:
+        return runtimeError(0, "fichier de l'algorithme " + quoted(r.path) + " introuvable ou illisible");
+    case ReadStatus::TooBig:
+        return compileError(1, "algorithme trop long : le fichier dépasse 8 Mo");
+    case ReadStatus::Ok:
+        break;
+    }
+    ParseResult parsed = parseText(text);
+    if (parsed.error)
+        return parsed.error;
+    const int lines = Source(text).lineCount();
+    CheckResult checked = check(std::move(parsed.program), std::move(text));
+    if (checked.error)
+        return checked.error;
+
+    SimulationTrace trace(traceFile);
+    if (r.simulate && lines > kMaxSimulatedLines) {
+        Diagnostic d = runtimeError(1, "algorithme de " + std::to_string(lines) +
+                                           " lignes : la simulation se limite à 999 lignes");
+        if (traceFile) {
+            trace.error(1, d.message);
+            trace.finish(1);
+        }
+        return d;
+    }
+    RunOptions options;
+    options.seed = r.seed;
+    options.loopLimit = r.loopLimit;
+    RunIO io;
+    io.data = &data;
+    io.results = &results;
+    io.trace = r.simulate && traceFile ? &trace : nullptr;
+    RunResult result = run(*checked.program, options, io);
+    if (io.trace) {
+        if (result.error) {
+            trace.error(result.error->line, result.error->message);
+            trace.finish(result.error->line);
+        } else {
+            trace.finish(checked.program->main.finLine);
+        }
+    }
+    return result.error;
+}
+
+struct Job {
+    const Request* request;
+    OutputFile* data;
+    OutputFile* results;
+    std::FILE* trace;
+    std::optional<Diagnostic> outcome;
+};
+
+void executeJob(void* p)
+{
+    Job& job = *static_cast<Job*>(p);
+    try {
+        job.outcome = execute(*job.request, *job.data, *job.results, job.trace);
+    } catch (const std::bad_alloc&) {
+        job.outcome = internalError(0, "mémoire épuisée");
+    } catch (const std::exception& e) {
+        job.outcome = internalError(0, e.what());
+    } catch (const RuntimeFault& f) {
+        job.outcome = internalError(0, f.message);
+    } catch (...) {
+        job.outcome = internalError(0, "exception inconnue");
+    }
+}
+
+struct ThreadCall {
+    void (*work)(void*);
+    void* data;
+};
+
+void* threadMain(void* p)
+{
+    auto* call = static_cast<ThreadCall*>(p);
+    call->work(call->data);
+    return nullptr;
+}
+
+} // namespace
+
+void runOnLargeStack(void (*work)(void*), void* data)
+{
+    ThreadCall call{work, data};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, std::size_t(1) << 30);
+    pthread_t thread;
+    if (pthread_create(&thread, &attr, threadMain, &call) != 0) {
+        pthread_attr_destroy(&attr);
+        work(data);  // no thread: the main stack still serves small algorithms
+        return;
+    }
+    pthread_attr_destroy(&attr);
+    pthread_join(thread, nullptr);
+}
+
+int runExecutor(const std::vector<std::string>& words)
+{
+    if (words.empty() || words[0].empty()) {
+        std::fprintf(stderr, "Executer : le nom du fichier de l'algorithme manque\n");
+        return 3;
+    }
+    Request request;
+    const std::optional<std::string> wrong = parseWords(words, request);
+    OutputFile data, results;
+    data.open(request.folder + "/Donnees.vrx");
+    results.open(request.folder + "/Resultats.vrx");
+    std::FILE* trace = nullptr;
+    if (request.simulate || wrong)
+        trace = std::fopen((request.folder + "/Simulation.vrx").c_str(), "wb");
+
+    std::optional<Diagnostic> outcome;
+    if (wrong) {
+        outcome = runtimeError(0, *wrong);
+    } else {
+        Job job{&request, &data, &results, trace, std::nullopt};
+        runOnLargeStack(executeJob, &job);
+        outcome = job.outcome;
+    }
+    if (outcome && outcome->kind == DiagnosticKind::Compile) {
+        // After a compile error nothing of an earlier run remains to be shown.
+        data.open(request.folder + "/Donnees.vrx");
+        results.open(request.folder + "/Resultats.vrx");
+        if (trace) {
+            std::fclose(trace);
+            trace = std::fopen((request.folder + "/Simulation.vrx").c_str(), "wb");
+        }
+    }
+    data.close();
+    results.close();
+    if (trace)
+        std::fclose(trace);
+    if (!writeOutcome(request.folder, outcome)) {
+        std::fprintf(stderr, "Executer : impossible d'écrire F_erreur.txt dans %s\n", request.folder.c_str());
+        return 3;
+    }
+    return outcome ? outcome->code() : 1;
+}
+
+} // namespace orvo

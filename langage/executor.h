@@ -1,0 +1,15 @@
+#pragma once
+// The executor's work from its command-line words to the files it leaves beside the algorithm.
+#include <string>
+#include <vector>
+
+namespace orvo {
+
+// words: what follows the program's name. Returns the outcome code (also the exit status).
+int runExecutor(const std::vector<std::string>& words);
+
+// Runs `work` on a thread with a large stack, so that deep recursion of the algorithm reaches
+// the call-depth limit long before the stack ends.
+void runOnLargeStack(void (*work)(void*), void* data);
+
+} // namespace orvo
