@@ -18,11 +18,15 @@
 
 namespace {
 
+// Ends the process once any control of the watched window has been painted
+// (the window itself may be wholly covered by its panels).
 class FinAuPremierDessin : public QObject {
 public:
+    QWidget *fenetre = nullptr;
     bool eventFilter(QObject *objet, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint && objet->isWidgetType()
+            && static_cast<QWidget *>(objet)->window() == fenetre)
             QTimer::singleShot(0, qApp, [] { std::_Exit(0); });
         return QObject::eventFilter(objet, e);
     }
@@ -48,7 +52,8 @@ int main(int argc, char **argv)
     talvenor::CREER_FENETRES();
     FinAuPremierDessin fin;
     if (!editeur) {
-        form1->installEventFilter(&fin);
+        fin.fenetre = form1;
+        application.installEventFilter(&fin);
         form1->show();
         return application.exec();
     }
@@ -57,7 +62,8 @@ int main(int argc, char **argv)
     chrono.start();
     Form105->R1->setLignes(lignes);
     std::fprintf(stderr, "chargement de %d lignes dans R1 : %.1f ms\n", n, chrono.nsecsElapsed() / 1e6);
-    Form105->installEventFilter(&fin);
+    fin.fenetre = Form105;
+    application.installEventFilter(&fin);
     Form105->show();
     return application.exec();
 }

@@ -16,4 +16,4 @@ mesure() {
 }
 echo "fenêtre de départ affichée : $(mesure depart) ms (cible < 300 ms)"
 echo "éditeur avec 10 000 lignes : $(mesure editeur 10000) ms (cible du chargement < 200 ms)"
-./bench/demarrage/bench_demarrage editeur 10000 2>&1 >/dev/null | head -1
+./bench/demarrage/bench_demarrage editeur 10000 2>&1 >/dev/null | grep chargement
