@@ -120,7 +120,6 @@ public:
     // GETRELATIVE: the line and column of a text position in R1.
     void GETRELATIVE(int PosAbsolue, int &Lin, int &Col) const;
 
-    // ---- formedit_recherche.cpp: members of the find and replace steps ----
     // The find and replace dialog components are never shown: only their
     // option sets remain; ReplaceDialog1's carries the replace-all choice.
     enum TFindOption : unsigned { frDown = 0x1, frReplace = 0x2, frReplaceAll = 0x4 };
@@ -129,13 +128,6 @@ public:
     };
     TFindDialog FindDialog1{frDown};
     TFindDialog ReplaceDialog1{frDown | frReplace | frReplaceAll};
-    // ---- end formedit_recherche.cpp ----
-
-    // ---- formedit_outils.cpp: members of the tool runs ----
-    // ---- end formedit_outils.cpp ----
-
-    // ---- formedit_documents.cpp / formedit_edition.cpp ----
-    // ---- end formedit_documents.cpp ----
 
 public slots:
     // Creation and opening steps, status bar (formedit.cpp).

@@ -6,6 +6,7 @@
 
 #include <QMessageBox>
 
+#include <cstdio>
 #include <cstdlib>
 
 Application::Application(int &argc, char **argv)
@@ -39,8 +40,11 @@ void signaler(const std::exception &e)
               + QStringLiteral("\n\nPress OK to go on, or Abort to end the program.");
     d.boutons = QMessageBox::Ok | QMessageBox::Abort;
     d.parDefaut = QMessageBox::Ok;
-    if (boites::montrer(d) == QMessageBox::Abort)
-        std::exit(statutFin);
+    if (boites::montrer(d) == QMessageBox::Abort) {
+        // At once: no handler, close step or destructor runs after this.
+        std::fflush(nullptr);
+        std::_Exit(statutFin);
+    }
 }
 
 bool executer(const std::function<void()> &etapes)
