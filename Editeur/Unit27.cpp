@@ -57,7 +57,7 @@ Tform600::Tform600(QWidget *parent)
     Richedit1->setObjectName(QStringLiteral("Richedit1"));
     Richedit1->setReadOnly(true);
     Richedit1->setFixedWidth(392);
-    controles::couleurs(Richedit1, QStringLiteral("#000000"), QStringLiteral("#FFFF00"));
+    controles::couleurs(Richedit1, couleurs::nomCss(couleurs::texteBouton), QStringLiteral("#FFFF00"));
     controles::police(Richedit1, 13, true);
 
     Image1 = new QLabel(this);
@@ -84,6 +84,9 @@ Tform600::Tform600(QWidget *parent)
                             113, jaune, QStringLiteral("#000000"));
     BitBtn5 = boutonAccueil(Panel1, "BitBtn5", QStringLiteral("Utilisation"), QStringLiteral("Comment utiliser Talvenor"),
                             113, jaune, QStringLiteral("#000000"));
+    // These two keep the window's plain font.
+    controles::police(BitBtn4, 0, false);
+    controles::police(BitBtn5, 0, false);
     Button5 = boutonAccueil(Panel1, "Button5", QStringLiteral("Exposé sur le logiciel"),
                             QStringLiteral("Exposé sur Talvenor"), 329, jaune, QStringLiteral("#008080"));
     controles::police(Button5, 16, true);

@@ -1,6 +1,7 @@
 #include "start.h"
 
 #include "controles.h"
+#include "couleurs.h"
 #include "panneau.h"
 #include "Unit27.h"
 
@@ -62,6 +63,8 @@ Tform1::Tform1(QWidget *parent)
     resize(951, 535);
     controles::fondFenetre(this, QStringLiteral("#400080"));
     controles::police(this, 11, true, QStringLiteral("MS Sans Serif"));
+    // The window's default font is silver: the buttons keep it.
+    controles::couleurs(this, QString(), QStringLiteral("#C0C0C0"));
 
     Panel1 = new Panneau(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -80,10 +83,10 @@ Tform1::Tform1(QWidget *parent)
     Panel2->setCaption(QStringLiteral("Apprendre les structures de données"));
     Button1 = controles::bouton(Panel2, "Button1", QStringLiteral("Démarrer"),
                                 QStringLiteral("Démarrer l'application"), 16, 16, 80, 25);
-    controles::couleurs(Button1, QStringLiteral("#00FF00"), QStringLiteral("#000000"));
+    controles::couleurs(Button1, QStringLiteral("#00FF00"));
     Button2 = controles::bouton(Panel2, "Button2", QStringLiteral("Quitter"),
                                 QStringLiteral("Quitter l'application"), 104, 16, 72, 25);
-    controles::couleurs(Button2, QStringLiteral("#FF0000"), QStringLiteral("#000000"));
+    controles::couleurs(Button2, QStringLiteral("#FF0000"));
 
     Panel4 = new Panneau(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
@@ -97,7 +100,7 @@ Tform1::Tform1(QWidget *parent)
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setReadOnly(true);
     RichEdit1->setFixedWidth(296);
-    controles::couleurs(RichEdit1, QStringLiteral("#000000"), QStringLiteral("#FFFF00"));
+    controles::couleurs(RichEdit1, couleurs::nomCss(couleurs::texteBouton), QStringLiteral("#FFFF00"));
     RichEdit1->setPlainText(joindre(lignesPresentation, std::size(lignesPresentation)));
 
     Panel3 = new Panneau(this);
