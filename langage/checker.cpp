@@ -251,7 +251,7 @@ private:
             }
             const Type* t = resolvedTypeOf(*d.type);
             for (const NameRef& n : d.names)
-                addVariable(n, t, false);
+                current_->locals.push_back(addVariable(n, t, false));
         }
     }
 
@@ -677,8 +677,10 @@ private:
                              (e.operands.size() > 1 ? "s" : ""));
         const Type* t = expr(*e.operands[0]);
         auto wrong = [&](const char* wanted) -> const Type* {
-            fail(e.line, "argument de " + quoted(word) + " de type " + typeName(t) + " : " + wanted +
-                             " attendu");
+            const std::string w = wanted;
+            const bool feminine = w == "CHAINE" || w == "PILE" || w == "FILE";
+            fail(e.line, "argument de " + quoted(word) + " de type " + typeName(t) + " : " + w +
+                             (feminine ? " attendue" : " attendu"));
         };
         switch (e.builtin) {
         case Keyword::ABS:

@@ -27,6 +27,7 @@ struct ModuleInfo {
     std::string name;              // as declared, "principal" for the main algorithm
     bool isFunction = false;
     std::vector<const VariableInfo*> params;
+    std::vector<const VariableInfo*> locals;  // the variables of its SOIT
     const VariableInfo* result = nullptr;  // FONCTION
     std::int64_t resultSetSlot = -1;       // a cell that tells whether the result was given
     std::int64_t frameCells = 0;

@@ -108,13 +108,21 @@ void Context::checkTime()
 
 void Context::checkLimits()
 {
-    if (steps > static_cast<std::uint64_t>(options.maxStatements))
-        fault("l'algorithme semble ne pas se terminer : plus de " +
-              std::to_string(options.maxStatements) + " instructions exécutées");
-    checkTime();
-    if (depth == 0 && heap.buryPending)
-        heap.bury();  // between two statements of the main algorithm
-    nextCheck = std::min<std::uint64_t>(steps + 16384, static_cast<std::uint64_t>(options.maxStatements) + 1);
+    bool soon = false;
+    if (heap.buryPending) {
+        if (depth == 0)
+            heap.bury();  // between two statements of the main algorithm
+        else
+            soon = heap.buried() > (std::int64_t(16) << 20);  // free them once back in the main
+    }
+    if (steps >= nextTimeCheck) {
+        if (steps > static_cast<std::uint64_t>(options.maxStatements))
+            fault("l'algorithme semble ne pas se terminer : plus de " +
+                  std::to_string(options.maxStatements) + " instructions exécutées");
+        checkTime();
+        nextTimeCheck = std::min<std::uint64_t>(steps + 16384, static_cast<std::uint64_t>(options.maxStatements) + 1);
+    }
+    nextCheck = soon ? steps + 1 : nextTimeCheck;
 }
 
 } // namespace orvo

@@ -78,6 +78,7 @@ struct Context {
     int line = 0;                // line of the statement being executed
     std::uint64_t steps = 0;
     std::uint64_t nextCheck = 0;
+    std::uint64_t nextTimeCheck = 4096;
     TraceObserver* tracer = nullptr;  // null while not tracing (no trace, or an untraced turn)
     int depth = 0;
     int maxDepth = 10'000;

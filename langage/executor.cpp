@@ -196,17 +196,20 @@ void* threadMain(void* p)
 void runOnLargeStack(void (*work)(void*), void* data)
 {
     ThreadCall call{work, data};
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setstacksize(&attr, std::size_t(1) << 30);
-    pthread_t thread;
-    if (pthread_create(&thread, &attr, threadMain, &call) != 0) {
+    // The largest stack the system grants, from 1 GB down (a limited address space may refuse).
+    for (std::size_t size = std::size_t(1) << 30; size >= (std::size_t(64) << 20); size /= 2) {
+        pthread_attr_t attr;
+        pthread_attr_init(&attr);
+        pthread_attr_setstacksize(&attr, size);
+        pthread_t thread;
+        const bool started = pthread_create(&thread, &attr, threadMain, &call) == 0;
         pthread_attr_destroy(&attr);
-        work(data);  // no thread: the main stack still serves small algorithms
-        return;
+        if (started) {
+            pthread_join(thread, nullptr);
+            return;
+        }
     }
-    pthread_attr_destroy(&attr);
-    pthread_join(thread, nullptr);
+    work(data);  // no thread at all: the main stack still serves ordinary algorithms
 }
 
 int runExecutor(const std::vector<std::string>& words)

@@ -176,13 +176,13 @@ std::vector<Role> assignRoles(const std::vector<Token>& toks)
 }
 
 // Blanks between two neighbours on a line: none inside brackets, around "..", "." and "^",
-// before "," or after a unary minus, nor between a call's name and its "("; one elsewhere.
+// before "," or after a unary minus, nor between a call's name and its "("; one elsewhere (also
+// around the ";" between parameter groups, as the language's own examples write it).
 int blanksBetween(const Token& a, const Role& ra, const Token& b)
 {
     if (a.kind == TokenKind::LParen || a.kind == TokenKind::LBracket)
         return 0;
-    if (b.kind == TokenKind::RParen || b.kind == TokenKind::RBracket ||
-        b.kind == TokenKind::Comma || b.kind == TokenKind::Semicolon)
+    if (b.kind == TokenKind::RParen || b.kind == TokenKind::RBracket || b.kind == TokenKind::Comma)
         return 0;
     if (isComment(a) || isComment(b))
         return 1;
@@ -228,6 +228,45 @@ std::string commentText(std::string_view text)
     return s;
 }
 
+// Characters (not bytes) of UTF-8 text: what the eye counts in a column.
+std::size_t characters(std::string_view text)
+{
+    std::size_t n = 0;
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+// Columns (from 1, in characters) of offsets of the source, asked in increasing order.
+class Columns {
+public:
+    explicit Columns(std::string_view source) : s_(source)
+    {
+        if (s_.substr(0, 3) == "\xEF\xBB\xBF")
+            pos_ = 3;
+    }
+
+    int at(std::size_t offset)
+    {
+        for (; pos_ < offset && pos_ < s_.size(); ++pos_) {
+            const char c = s_[pos_];
+            if (c == '\n' || c == '\r')
+                column_ = 1;
+            else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+                ++column_;
+        }
+        return column_;
+    }
+
+private:
+    std::string_view s_;
+    std::size_t pos_ = 0;
+    int column_ = 1;
+};
+
+constexpr std::size_t kNoTrailer = std::string::npos;
+
 struct OutLine {
     int depth = 0;
     std::string text;
@@ -235,12 +274,19 @@ struct OutLine {
     const Role* lastRole = nullptr;
     bool closed = false;       // ends with a line comment or a comment that spans lines
     bool commentOnly = false;
+    int firstSourceLine = 0;        // of its first code token
+    bool beginsSourceLine = false;  // no code before that token on its source line
+    // Comments after the code: where they begin in text (at the blank before them), and the
+    // column the first of them had in the source, 0 when the line was cut from a longer one.
+    std::size_t trailerAt = kNoTrailer;
+    int trailerColumn = 0;
 };
 
 class LineBuilder {
 public:
-    LineBuilder(const std::vector<Token>& toks, const std::vector<Role>& roles, bool capitals)
-        : toks_(toks), roles_(roles), capitals_(capitals)
+    LineBuilder(std::string_view source, const std::vector<Token>& toks,
+                const std::vector<Role>& roles, bool capitals)
+        : columns_(source), toks_(toks), roles_(roles), capitals_(capitals)
     {
     }
 
@@ -252,17 +298,29 @@ public:
     {
         const std::vector<std::size_t> next = nextCode();
         int lastEndLine = -1;
+        int lastCodeLine = -1;
         int statementDepth = 0;
         for (std::size_t i = 0; i < toks_.size(); ++i) {
             const Token& t = toks_[i];
             const Role& r = roles_[i];
-            if (t.kind == TokenKind::End || r.dropped)
+            if (t.kind == TokenKind::End)
                 continue;
+            if (r.dropped) {
+                lastCodeLine = t.endLine;
+                continue;
+            }
             if (isComment(t)) {
                 const bool spans = t.kind == TokenKind::LineComment || t.endLine > t.line;
                 if (lines_.empty() || t.line != lastEndLine) {
                     newLine(commentDepth(next[i], statementDepth));
                     lines_.back().commentOnly = true;
+                }
+                OutLine& line = lines_.back();
+                if (!line.commentOnly && line.trailerAt == kNoTrailer && !isComment(*line.last) &&
+                    blanksBetween(*line.last, *line.lastRole, t) == 1) {
+                    line.trailerAt = line.text.size();
+                    const bool whole = line.beginsSourceLine && line.firstSourceLine == t.line;
+                    line.trailerColumn = whole ? columns_.at(t.offset) : 0;
                 }
                 append(t, r, commentText(t.text));
                 lines_.back().closed = lines_.back().closed || spans;
@@ -270,17 +328,24 @@ public:
                 if (r.breakBefore || lines_.empty()) {
                     statementDepth = r.depth;
                     newLine(r.depth);
+                    startsAt(t, lastCodeLine);
                 } else if (lines_.back().closed || lines_.back().commentOnly) {
                     newLine(statementDepth + 1);
+                    startsAt(t, lastCodeLine);
                 }
-                append(t, r, t.kind == TokenKind::Keyword ? keywordText(t.keyword, capitals_) : t.text);
+                lines_.back().trailerAt = kNoTrailer;  // the comments stand inside the code
+                append(t, r,
+                       t.kind == TokenKind::Keyword ? keywordText(t.keyword, capitals_) : t.text);
             }
             lastEndLine = t.endLine;
+            if (!isComment(t))
+                lastCodeLine = t.endLine;
         }
         return std::move(lines_);
     }
 
 private:
+    Columns columns_;
     const std::vector<Token>& toks_;
     const std::vector<Role>& roles_;
     bool capitals_;
@@ -310,6 +375,12 @@ private:
         return r.depth + (r.closesBlock ? 1 : 0);
     }
 
+    void startsAt(const Token& t, int previousCodeLine)
+    {
+        lines_.back().firstSourceLine = t.line;
+        lines_.back().beginsSourceLine = previousCodeLine < t.line;
+    }
+
     void newLine(int depth)
     {
         lines_.emplace_back();
@@ -320,15 +391,46 @@ private:
     {
         OutLine& line = lines_.back();
         if (line.last)
-            line.text.append(static_cast<std::size_t>(blanksBetween(*line.last, *line.lastRole, t)), ' ');
+            line.text.append(
+                static_cast<std::size_t>(blanksBetween(*line.last, *line.lastRole, t)), ' ');
         line.text += text;
         line.last = &t;
         line.lastRole = &r;
     }
 };
 
-std::string render(const std::vector<OutLine>& lines, int step)
+// Comments after the code keep their column when the code leaves room for them, so that
+// comments aligned in the source stay aligned; a run of lines whose comments stood in one column
+// moves together when one of them must go further right.
+void alignTrailers(std::vector<OutLine>& lines, int step)
 {
+    auto codeWidth = [step](const OutLine& l) {
+        return static_cast<std::size_t>(l.depth * step) +
+               characters(std::string_view(l.text).substr(0, l.trailerAt));
+    };
+    for (std::size_t i = 0; i < lines.size();) {
+        if (lines[i].trailerAt == kNoTrailer || lines[i].trailerColumn == 0) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        std::size_t column = static_cast<std::size_t>(lines[i].trailerColumn);
+        while (j < lines.size() && lines[j].trailerAt != kNoTrailer &&
+               lines[j].trailerColumn == lines[i].trailerColumn) {
+            column = std::max(column, codeWidth(lines[j]) + 2);
+            ++j;
+        }
+        for (; i < j; ++i) {
+            OutLine& l = lines[i];
+            const std::size_t blanks = column - 1 - codeWidth(l);
+            l.text.replace(l.trailerAt, 1, std::string(blanks, ' '));
+        }
+    }
+}
+
+std::string render(std::vector<OutLine> lines, int step)
+{
+    alignTrailers(lines, step);
     std::size_t size = 0;
     for (const OutLine& l : lines)
         size += static_cast<std::size_t>(l.depth * step) + l.text.size() + 1;
@@ -383,7 +485,7 @@ FormatResult formatter(std::string_view source, int step, bool capitals)
     const std::string tree = dumpTree(*parsed.program);
     parsed.program.reset();
     const std::vector<Role> roles = assignRoles(lexed.tokens);
-    std::string text = render(LineBuilder(lexed.tokens, roles, capitals).build(), step);
+    std::string text = render(LineBuilder(source, lexed.tokens, roles, capitals).build(), step);
     const std::string words = signature(lexed.tokens, &roles);
     lexed.tokens.clear();
     lexed.tokens.shrink_to_fit();

@@ -1,7 +1,7 @@
 #include "interpreter.h"
 
 #include "context.h"
-#include "nodes.h"
+#include "compiler.h"
 
 namespace orvo {
 

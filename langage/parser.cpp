@@ -611,6 +611,7 @@ private:
         return postfix(nameExpr(n));
     }
 
+    // postfix -> {"[" expression {"," expression} "]" | "." name | "^"}
     ExprPtr postfix(ExprPtr e)
     {
         while (sameLine()) {
@@ -659,6 +660,7 @@ private:
         return e;
     }
 
+    // condition -> expression   (its text as written is kept for the trace)
     ExprPtr condition(std::string& text)
     {
         ExprPtr e = expression();
@@ -825,9 +827,9 @@ private:
         case TokenKind::Real: {
             auto e = newExpr(ExprKind::Real, t);
             e->text = t.text;
-            std::from_chars(t.text.data(), t.text.data() + t.text.size(), e->realValue);
-            if (!(e->realValue <= std::numeric_limits<double>::max()))
-                fail("nombre " + quoted(t.text) + " trop grand pour un REEL");
+            const auto r = std::from_chars(t.text.data(), t.text.data() + t.text.size(), e->realValue);
+            if (r.ec != std::errc() || !(e->realValue <= std::numeric_limits<double>::max()))
+                fail("nombre " + quoted(t.text) + " hors des limites des REEL");
             advance();
             return e;
         }

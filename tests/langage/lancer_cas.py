@@ -17,6 +17,9 @@ say what the executor must leave, as comments of the language:
     //@ fin-simulation           the last record of Simulation.vrx (checks only that line)
     //@ lignes-simulation: 12    the number of records of Simulation.vrx
 
+The cases of the folders execution and erreurs_execution are also simulated (V F 1 - h), and the
+simulation must leave the same outcome, data and results as the execution.
+
 Usage: lancer_cas.py EXECUTER CASES_FOLDER|- [EXAMPLES_FOLDER]
 """
 import os
@@ -27,6 +30,8 @@ import sys
 import tempfile
 
 TIMEOUT = 120
+# Folders whose cases are also simulated, and must then leave the same outcome, data and results.
+SAME_IN_SIMULATION = {"execution", "erreurs_execution"}
 
 
 def generated(name):
@@ -97,7 +102,7 @@ def run(executer, folder, words):
     return lines
 
 
-def check_case(executer, path):
+def check_case(executer, path, same_in_simulation=False):
     source, exp, blocks = parse_case(path)
     problems = []
     with tempfile.TemporaryDirectory() as tmp:
@@ -141,6 +146,14 @@ def check_case(executer, path):
                                             "Simulation.vrx"}
         if leftovers:
             problems.append("fichiers inattendus : %s" % sorted(leftovers))
+        if same_in_simulation and words[:1] == ["F"]:
+            # The trace observes the run without changing it: a simulation leaves the same data,
+            # results and outcome.
+            executed = [read_lines(os.path.join(tmp, n)) for n in ("F_erreur.txt", "Donnees.vrx", "Resultats.vrx")]
+            out = run(executer, tmp, ["V", "F", "1", "-", "h"] + words[4:])
+            simulated = [read_lines(os.path.join(tmp, n)) for n in ("F_erreur.txt", "Donnees.vrx", "Resultats.vrx")]
+            if executed != simulated:
+                problems.append("la simulation ne donne pas la même issue, les mêmes données et résultats")
     return problems
 
 
@@ -169,7 +182,7 @@ def main():
             if not name.endswith(".orvo"):
                 continue
             count += 1
-            problems = check_case(executer, os.path.join(full, name))
+            problems = check_case(executer, os.path.join(full, name), folder in SAME_IN_SIMULATION)
             if problems:
                 failures += 1
                 print("ÉCHEC %s/%s" % (folder, name))

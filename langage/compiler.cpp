@@ -1,0 +1,712 @@
+#include "nodes.h"
+
+#include <map>
+
+namespace orvo {
+
+namespace {
+
+using namespace nodes;
+
+// ---- compiler ------------------------------------------------------------------------------
+
+class Compiler {
+public:
+    Compiler(const CheckedProgram& program, CompiledProgram& out) : program_(program), out_(out) {}
+
+    void run()
+    {
+        out_.main = std::make_unique<ModuleCode>();
+        out_.main->info = &program_.main;
+        out_.main->cells = std::max<std::int64_t>(program_.main.frameCells, 1);
+        for (const ModuleInfo& m : program_.modules) {
+            out_.modules.push_back(std::make_unique<ModuleCode>());
+            ModuleCode& code = *out_.modules.back();
+            code.info = &m;
+            code.cells = std::max<std::int64_t>(m.frameCells, 1);
+            code.resultSetSlot = m.isFunction ? m.resultSetSlot : -1;
+            code.plain = plainFrame(m);
+            codes_[&m] = &code;
+        }
+        current_ = &program_.main;
+        block(program_.program->body, out_.main->body);
+        for (std::size_t k = 0; k < program_.modules.size(); ++k) {
+            current_ = &program_.modules[k];
+            block(program_.modules[k].decl->body, out_.modules[k]->body);
+        }
+    }
+
+private:
+    const CheckedProgram& program_;
+    CompiledProgram& out_;
+    std::map<const ModuleInfo*, ModuleCode*> codes_;
+    const ModuleInfo* current_ = nullptr;
+
+    std::string labelOf(const Expr& e) const
+    {
+        if (e.kind == ExprKind::Name && e.variable)
+            return e.variable->name;
+        std::string s;
+        bool blank = false;
+        for (char ch : std::string_view(program_.source).substr(e.begin, e.end - e.begin)) {
+            if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+                blank = true;
+                continue;
+            }
+            if (blank && !s.empty())
+                s += ' ';
+            blank = false;
+            s += ch;
+        }
+        if (s.size() > 60) {
+            std::size_t n = 60;
+            while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+                --n;
+            s = s.substr(0, n) + "...";
+        }
+        return s;
+    }
+
+    template <typename T>
+    std::unique_ptr<T> make(const Expr& e, const Type* t = nullptr)
+    {
+        auto n = std::make_unique<T>();
+        n->type = t ? t : e.type;
+        n->text = labelOf(e);
+        n->label = quoted(n->text);
+        return n;
+    }
+
+    // An expression converted, when needed, to the type expected where it goes.
+    NodePtr converted(const Expr& e, const Type* to)
+    {
+        NodePtr n = expr(e);
+        if (to->kind == TypeKind::Real && e.type->kind == TypeKind::Integer) {
+            auto w = make<IntToReal>(e, to);
+            w->inner = std::move(n);
+            return w;
+        }
+        if (to->kind == TypeKind::String && e.type->kind == TypeKind::Char) {
+            auto w = make<CharToString>(e, to);
+            w->inner = std::move(n);
+            return w;
+        }
+        return n;
+    }
+
+    NodePtr expr(const Expr& e)
+    {
+        switch (e.kind) {
+        case ExprKind::Integer: { auto n = make<IntLit>(e); n->value = e.intValue; return n; }
+        case ExprKind::Real: { auto n = make<RealLit>(e); n->value = e.realValue; return n; }
+        case ExprKind::Boolean: { auto n = make<BoolLit>(e); n->value = e.boolValue; return n; }
+        case ExprKind::String:
+            if (e.type->kind == TypeKind::Char) {
+                auto n = make<CharLit>(e);
+                n->value = e.stringValue[0];
+                return n;
+            } else {
+                auto n = make<ConstValue>(e);
+                auto* o = new StrObj;
+                o->s = e.stringValue;
+                n->value.tag = Tag::Str;
+                n->value.u.s = o;
+                return n;
+            }
+        case ExprKind::Nil: { auto n = make<ConstValue>(e); n->value = Value::nil(); return n; }
+        case ExprKind::Name: return name(e);
+        case ExprKind::Index: return index(e);
+        case ExprKind::Field: {
+            auto n = make<FieldNode>(e);
+            n->base = placeOrTemp(*e.operands[0]);
+            const FieldInfo& f = e.operands[0]->type->fields[static_cast<std::size_t>(e.fieldIndex)];
+            n->offset = f.offset;
+            n->name = f.name;
+            return n;
+        }
+        case ExprKind::Deref: {
+            auto n = make<DerefNode>(e);
+            n->base = expr(*e.operands[0]);
+            return n;
+        }
+        case ExprKind::Call: {
+            if (simpleIntFunction(*e.module)) {
+                auto n = make<IntFunctionCall>(e);
+                n->module = codes_.at(e.module);
+                n->line = e.line;
+                n->resultSlot = e.module->result->slot;
+                for (std::size_t k = 0; k < e.operands.size(); ++k) {
+                    const Expr& a = *e.operands[k];
+                    n->args.push_back(expr(a));
+                    n->slots.push_back(e.module->params[k]->slot);
+                    IntFunctionCall::LocalPlusConst q;
+                    if (a.kind == ExprKind::Binary && (a.op == Op::Add || a.op == Op::Sub) &&
+                        isLocalInt(*a.operands[0]) && a.operands[1]->kind == ExprKind::Integer &&
+                        a.operands[1]->intValue != std::numeric_limits<std::int64_t>::min()) {
+                        q.slot = a.operands[0]->variable->slot;
+                        q.k = a.op == Op::Add ? a.operands[1]->intValue : -a.operands[1]->intValue;
+                    } else if (isLocalInt(a)) {
+                        q.slot = a.variable->slot;
+                    }
+                    n->quick.push_back(q);
+                }
+                return n;
+            }
+            auto n = make<CallNode>(e);
+            n->module = codes_.at(e.module);
+            n->line = e.line;
+            arguments(*e.module, e.operands, n->args);
+            return n;
+        }
+        case ExprKind::Builtin: return builtin(e);
+        case ExprKind::Unary: {
+            if (e.op == Op::Not) {
+                auto n = make<NotNode>(e);
+                n->inner = expr(*e.operands[0]);
+                return n;
+            }
+            if (e.type->kind == TypeKind::Integer) {
+                auto n = make<NegInt>(e);
+                n->inner = expr(*e.operands[0]);
+                return n;
+            }
+            auto n = make<NegReal>(e);
+            n->inner = expr(*e.operands[0]);
+            return n;
+        }
+        case ExprKind::Binary: return binary(e);
+        }
+        return nullptr;
+    }
+
+    // A frame of ENTIER, REEL, BOOLEEN and CAR values only: giving it back only resets tags.
+    static bool plainFrame(const ModuleInfo& m)
+    {
+        auto plainType = [](const Type* t) {
+            return t->kind == TypeKind::Integer || t->kind == TypeKind::Real || t->kind == TypeKind::Boolean ||
+                   t->kind == TypeKind::Char;
+        };
+        if (m.result && !plainType(m.result->type))
+            return false;
+        for (const VariableInfo* p : m.params)
+            if (p->byRef || !plainType(p->type))
+                return false;
+        for (const VariableInfo* v : m.locals)
+            if (!plainType(v->type))
+                return false;
+        return true;
+    }
+
+    static bool simpleIntFunction(const ModuleInfo& m)
+    {
+        if (m.result->type->kind != TypeKind::Integer)
+            return false;
+        for (const VariableInfo* p : m.params)
+            if (p->byRef || p->type->kind != TypeKind::Integer)
+                return false;
+        return true;
+    }
+
+    NodePtr name(const Expr& e)
+    {
+        const VariableInfo* v = e.variable;
+        if (v->byRef) {
+            auto n = make<RefVar>(e);
+            n->slot = v->slot;
+            return n;
+        }
+        auto n = make<LocalVar>(e);
+        n->slot = v->slot;
+        return n;
+    }
+
+    NodePtr placeOrTemp(const Expr& e)
+    {
+        NodePtr n = expr(e);
+        if (n->isPlace())
+            return n;
+        auto t = make<TempPlace>(e);
+        t->value = std::move(n);
+        return t;
+    }
+
+    NodePtr index(const Expr& e)
+    {
+        const Expr& base = *e.operands[0];
+        if (base.type->kind == TypeKind::String) {
+            auto n = make<StringIndex>(e);
+            n->base = expr(base);
+            n->index = expr(*e.operands[1]);
+            return n;
+        }
+        const Type* at = base.type;
+        std::vector<std::int64_t> strides(at->dims.size());
+        std::int64_t stride = at->element->cells;
+        for (std::size_t k = at->dims.size(); k-- > 0;) {
+            strides[k] = stride;
+            stride *= at->dims[k].count();
+        }
+        if (at->dims.size() == 1 && base.kind == ExprKind::Name && !base.variable->byRef) {
+            auto n = make<Index1Local>(e);
+            n->slot = base.variable->slot;
+            n->index = expr(*e.operands[1]);
+            n->low = at->dims[0].low;
+            n->high = at->dims[0].high;
+            n->stride = strides[0];
+            n->baseText = labelOf(base);
+            n->baseLabel = quoted(n->baseText);
+            return n;
+        }
+        auto n = make<IndexNode>(e);
+        n->base = placeOrTemp(base);
+        for (std::size_t k = 1; k < e.operands.size(); ++k)
+            n->indices.push_back(expr(*e.operands[k]));
+        n->dims = at->dims;
+        n->strides = strides;
+        return n;
+    }
+
+    NodePtr builtin(const Expr& e)
+    {
+        const Expr& a = *e.operands[0];
+        switch (e.builtin) {
+        case Keyword::ABS:
+            if (e.type->kind == TypeKind::Integer) {
+                auto n = make<AbsInt>(e);
+                n->arg = expr(a);
+                return n;
+            } else {
+                auto n = make<AbsReal>(e);
+                n->arg = expr(a);
+                return n;
+            }
+        case Keyword::RACINE: { auto n = make<Sqrt>(e); n->arg = expr(a); return n; }
+        case Keyword::ENT: { auto n = make<Trunc>(e); n->arg = expr(a); return n; }
+        case Keyword::ALEA: { auto n = make<Alea>(e); n->arg = expr(a); return n; }
+        case Keyword::LONG: { auto n = make<Length>(e); n->arg = expr(a); return n; }
+        default: {
+            auto n = make<ContainerRead>(e);
+            n->container = placeOrTemp(a);
+            n->stack = e.builtin == Keyword::SOMMET || e.builtin == Keyword::PILEVIDE;
+            n->emptyTest = e.builtin == Keyword::PILEVIDE || e.builtin == Keyword::FILEVIDE;
+            return n;
+        }
+        }
+    }
+
+    template <template <Op> class N>
+    NodePtr byOp(Op op, const Expr& e)
+    {
+        NodePtr n;
+        switch (op) {
+        case Op::Add: n = make<N<Op::Add>>(e); break;
+        case Op::Sub: n = make<N<Op::Sub>>(e); break;
+        case Op::Mul: n = make<N<Op::Mul>>(e); break;
+        case Op::IntDiv: n = make<N<Op::IntDiv>>(e); break;
+        case Op::Divide: n = make<N<Op::Divide>>(e); break;
+        default: n = make<N<Op::Mod>>(e); break;
+        }
+        return n;
+    }
+
+    template <typename T>
+    NodePtr pair(std::unique_ptr<T> n, const Expr& e)
+    {
+        n->left = expr(*e.operands[0]);
+        n->right = expr(*e.operands[1]);
+        return n;
+    }
+
+    NodePtr binary(const Expr& e)
+    {
+        const Expr& l = *e.operands[0];
+        const Expr& r = *e.operands[1];
+        const TypeKind lk = l.type->kind, rk = r.type->kind;
+        switch (e.op) {
+        case Op::And: return pair(make<AndNode>(e), e);
+        case Op::Or: return pair(make<OrNode>(e), e);
+        case Op::Equal: case Op::NotEqual: case Op::Less: case Op::LessEqual: case Op::Greater:
+        case Op::GreaterEqual:
+            return comparison(e, lk, rk);
+        case Op::Add:
+            if (isTextual(l.type))
+                return pair(make<Concat>(e), e);
+            [[fallthrough]];
+        case Op::Sub: case Op::Mul:
+            if (e.type->kind == TypeKind::Integer)
+                return intBinary(e);
+            return realBinary(e);
+        case Op::Divide: return realBinary(e);
+        case Op::IntDiv: case Op::Mod: {
+            if (r.kind == ExprKind::Integer && r.intValue != 0 && r.intValue != -1) {
+                if (isLocalInt(l))
+                    return localConst<IntLocalConst>(e);
+                if (e.op == Op::Mod) {
+                    auto n = make<IntByConst<Op::Mod>>(e);
+                    n->left = expr(l);
+                    n->k = r.intValue;
+                    return n;
+                }
+                auto n = make<IntByConst<Op::IntDiv>>(e);
+                n->left = expr(l);
+                n->k = r.intValue;
+                return n;
+            }
+            return intBinary(e);
+        }
+        default: break;
+        }
+        return nullptr;
+    }
+
+    static bool isLocalInt(const Expr& e)
+    {
+        return e.kind == ExprKind::Name && !e.variable->byRef && e.type->kind == TypeKind::Integer;
+    }
+
+    template <template <Op> class N>
+    NodePtr localConst(const Expr& e)
+    {
+        auto fill = [&](auto n) -> NodePtr {
+            n->slot = e.operands[0]->variable->slot;
+            n->k = e.operands[1]->intValue;
+            n->leftLabel = quoted(e.operands[0]->variable->name);
+            return n;
+        };
+        switch (e.op) {
+        case Op::Add: return fill(make<N<Op::Add>>(e));
+        case Op::Sub: return fill(make<N<Op::Sub>>(e));
+        case Op::Mul: return fill(make<N<Op::Mul>>(e));
+        case Op::IntDiv: return fill(make<N<Op::IntDiv>>(e));
+        case Op::Mod: return fill(make<N<Op::Mod>>(e));
+        case Op::Equal: return fill(make<N<Op::Equal>>(e));
+        case Op::NotEqual: return fill(make<N<Op::NotEqual>>(e));
+        case Op::Less: return fill(make<N<Op::Less>>(e));
+        case Op::LessEqual: return fill(make<N<Op::LessEqual>>(e));
+        case Op::Greater: return fill(make<N<Op::Greater>>(e));
+        default: return fill(make<N<Op::GreaterEqual>>(e));
+        }
+    }
+
+    NodePtr intBinary(const Expr& e)
+    {
+        if (isLocalInt(*e.operands[0]) && e.operands[1]->kind == ExprKind::Integer &&
+            ((e.op != Op::IntDiv && e.op != Op::Mod) || (e.operands[1]->intValue != 0 && e.operands[1]->intValue != -1)))
+            return localConst<IntLocalConst>(e);
+        auto fill = [&](auto n) -> NodePtr {
+            n->left = expr(*e.operands[0]);
+            n->right = expr(*e.operands[1]);
+            return n;
+        };
+        switch (e.op) {
+        case Op::Add: return fill(make<IntBinary<Op::Add>>(e));
+        case Op::Sub: return fill(make<IntBinary<Op::Sub>>(e));
+        case Op::Mul: return fill(make<IntBinary<Op::Mul>>(e));
+        case Op::IntDiv: return fill(make<IntBinary<Op::IntDiv>>(e));
+        default: return fill(make<IntBinary<Op::Mod>>(e));
+        }
+    }
+
+    NodePtr realBinary(const Expr& e)
+    {
+        auto fill = [&](auto n) -> NodePtr {
+            n->left = expr(*e.operands[0]);
+            n->right = expr(*e.operands[1]);
+            return n;
+        };
+        switch (e.op) {
+        case Op::Add: return fill(make<RealBinary<Op::Add>>(e));
+        case Op::Sub: return fill(make<RealBinary<Op::Sub>>(e));
+        case Op::Mul: return fill(make<RealBinary<Op::Mul>>(e));
+        default: return fill(make<RealBinary<Op::Divide>>(e));
+        }
+    }
+
+    NodePtr comparison(const Expr& e, TypeKind lk, TypeKind rk)
+    {
+        auto fill = [&](auto n) -> NodePtr {
+            n->left = expr(*e.operands[0]);
+            n->right = expr(*e.operands[1]);
+            return n;
+        };
+        if (lk == TypeKind::Integer && rk == TypeKind::Integer) {
+            if (isLocalInt(*e.operands[0]) && e.operands[1]->kind == ExprKind::Integer)
+                return localConst<CmpLocalConst>(e);
+            switch (e.op) {
+            case Op::Equal: return fill(make<CmpInt<Op::Equal>>(e));
+            case Op::NotEqual: return fill(make<CmpInt<Op::NotEqual>>(e));
+            case Op::Less: return fill(make<CmpInt<Op::Less>>(e));
+            case Op::LessEqual: return fill(make<CmpInt<Op::LessEqual>>(e));
+            case Op::Greater: return fill(make<CmpInt<Op::Greater>>(e));
+            default: return fill(make<CmpInt<Op::GreaterEqual>>(e));
+            }
+        }
+        if (isNumeric(e.operands[0]->type)) {
+            auto n = make<CmpReal>(e);
+            n->op = e.op;
+            return fill(std::move(n));
+        }
+        if (lk == TypeKind::Char && rk == TypeKind::Char) {
+            auto n = make<CmpChar>(e);
+            n->op = e.op;
+            return fill(std::move(n));
+        }
+        if (isTextual(e.operands[0]->type)) {
+            auto n = make<CmpText>(e);
+            n->op = e.op;
+            return fill(std::move(n));
+        }
+        if (lk == TypeKind::Boolean) {
+            auto n = make<CmpBool>(e);
+            n->equal = e.op == Op::Equal;
+            return fill(std::move(n));
+        }
+        auto n = make<CmpPointer>(e);
+        n->equal = e.op == Op::Equal;
+        return fill(std::move(n));
+    }
+
+    void arguments(const ModuleInfo& m, const std::vector<ExprPtr>& args, std::vector<Argument>& out)
+    {
+        for (std::size_t k = 0; k < args.size(); ++k) {
+            Argument a;
+            a.param = m.params[k];
+            a.slot = a.param->slot;
+            a.node = a.param->byRef ? expr(*args[k]) : converted(*args[k], a.param->type);
+            if (a.param->byRef) a.kind = Argument::Ref;
+            else if (isComposite(a.param->type)) a.kind = Argument::Composite;
+            else if (a.param->type->kind == TypeKind::Integer) a.kind = Argument::Int;
+            else a.kind = Argument::Cell;
+            out.push_back(std::move(a));
+        }
+    }
+
+    // ---- statements ----
+
+    void block(const Block& b, StmtList& out)
+    {
+        for (const StmtPtr& s : b)
+            out.push_back(statement(*s));
+    }
+
+    std::unique_ptr<StmtNode> statement(const Stmt& s)
+    {
+        std::unique_ptr<StmtNode> n = statementNode(s);
+        n->line = s.line;
+        return n;
+    }
+
+    std::unique_ptr<StmtNode> assignment(const Stmt& s)
+    {
+        const Expr& target = *s.exprs[0];
+        const Expr& value = *s.exprs[1];
+        const Type* t = target.type;
+        std::unique_ptr<AssignBase> n;
+        // s := s + e on a CHAINE variable
+        if (t->kind == TypeKind::String && target.kind == ExprKind::Name && value.kind == ExprKind::Binary &&
+            value.op == Op::Add && value.operands[0]->kind == ExprKind::Name &&
+            value.operands[0]->variable == target.variable && !target.variable->isResult) {
+            auto a = std::make_unique<AppendString>();
+            a->added = expr(*value.operands[1]);
+            n = std::move(a);
+        } else if (t->kind == TypeKind::Integer && target.kind == ExprKind::Name && !target.variable->byRef &&
+                   !target.variable->isResult && value.kind == ExprKind::Binary &&
+                   (value.op == Op::Add || value.op == Op::Sub) && value.operands[0]->kind == ExprKind::Name &&
+                   value.operands[0]->variable == target.variable && value.type->kind == TypeKind::Integer) {
+            auto a = std::make_unique<AccumulateLocalInt>();
+            a->slot = target.variable->slot;
+            a->subtract = value.op == Op::Sub;
+            a->target = expr(target);
+            a->value = expr(*value.operands[1]);
+            a->line = s.line;
+            return a;
+        } else if (t->kind == TypeKind::Integer && target.kind == ExprKind::Name && !target.variable->byRef &&
+                   isLocalInt(value)) {
+            auto a = std::make_unique<CopyLocalInt>();
+            a->slot = target.variable->slot;
+            a->from = value.variable->slot;
+            a->target = expr(target);
+            a->value = expr(value);
+            if (target.variable->isResult)
+                a->resultFlag = current_->resultSetSlot;
+            a->line = s.line;
+            return a;
+        } else if (t->kind == TypeKind::Integer && target.kind == ExprKind::Name && !target.variable->byRef &&
+                   value.kind == ExprKind::Binary && value.type->kind == TypeKind::Integer &&
+                   (value.op == Op::Add || value.op == Op::Sub || value.op == Op::Mul) &&
+                   !(isLocalInt(*value.operands[0]) && value.operands[1]->kind == ExprKind::Integer)) {
+            auto fill = [&](auto a) -> std::unique_ptr<StmtNode> {
+                a->slot = target.variable->slot;
+                a->left = expr(*value.operands[0]);
+                a->right = expr(*value.operands[1]);
+                a->target = expr(target);
+                a->value = std::make_unique<Node>();
+                a->value->label = labelOf(value);
+                a->value->label = quoted(a->value->label);
+                if (target.variable->isResult)
+                    a->resultFlag = current_->resultSetSlot;
+                a->line = s.line;
+                return a;
+            };
+            if (value.op == Op::Add) return fill(std::make_unique<AssignLocalIntBinary<Op::Add>>());
+            if (value.op == Op::Sub) return fill(std::make_unique<AssignLocalIntBinary<Op::Sub>>());
+            return fill(std::make_unique<AssignLocalIntBinary<Op::Mul>>());
+        } else if (t->kind == TypeKind::Integer && target.kind == ExprKind::Name && !target.variable->byRef) {
+            auto a = std::make_unique<AssignLocalInt>();
+            a->slot = target.variable->slot;
+            n = std::move(a);
+        } else {
+            switch (t->kind) {
+            case TypeKind::Integer: n = std::make_unique<AssignInt>(); break;
+            case TypeKind::Real: n = std::make_unique<AssignReal>(); break;
+            case TypeKind::Boolean: n = std::make_unique<AssignBool>(); break;
+            case TypeKind::Char: n = std::make_unique<AssignChar>(); break;
+            case TypeKind::Array: case TypeKind::Structure: n = std::make_unique<AssignComposite>(); break;
+            default: n = std::make_unique<AssignCell>(); break;
+            }
+        }
+        n->target = expr(target);
+        if (!dynamic_cast<AppendString*>(n.get()))
+            n->value = converted(value, t);
+        const Expr* root = &target;
+        while (root->kind == ExprKind::Index || root->kind == ExprKind::Field)
+            root = root->operands[0].get();
+        if (root->kind == ExprKind::Name && root->variable->isResult)
+            n->resultFlag = current_->resultSetSlot;
+        return n;
+    }
+
+    std::unique_ptr<StmtNode> statementNode(const Stmt& s)
+    {
+        switch (s.kind) {
+        case StmtKind::Assign: return assignment(s);
+        case StmtKind::If: {
+            const Expr& cond = *s.exprs[0];
+            const bool local = cond.kind == ExprKind::Binary && cond.operands[0]->type->kind == TypeKind::Integer &&
+                isLocalInt(*cond.operands[0]) && cond.operands[1]->kind == ExprKind::Integer &&
+                cond.operands[1]->type->kind == TypeKind::Integer &&
+                (cond.op == Op::Equal || cond.op == Op::NotEqual || cond.op == Op::Less ||
+                 cond.op == Op::LessEqual || cond.op == Op::Greater || cond.op == Op::GreaterEqual);
+            std::unique_ptr<IfNode> n;
+            if (!local) n = std::make_unique<IfNode>();
+            else if (cond.op == Op::Equal) n = std::make_unique<IfLocalConst<Op::Equal>>();
+            else if (cond.op == Op::NotEqual) n = std::make_unique<IfLocalConst<Op::NotEqual>>();
+            else if (cond.op == Op::Less) n = std::make_unique<IfLocalConst<Op::Less>>();
+            else if (cond.op == Op::LessEqual) n = std::make_unique<IfLocalConst<Op::LessEqual>>();
+            else if (cond.op == Op::Greater) n = std::make_unique<IfLocalConst<Op::Greater>>();
+            else n = std::make_unique<IfLocalConst<Op::GreaterEqual>>();
+            n->condition = expr(cond);
+            if (local) {
+                n->localTest = true;
+                n->op = cond.op;
+                n->slot = cond.operands[0]->variable->slot;
+                n->k = cond.operands[1]->intValue;
+            }
+            n->text = s.conditionText;
+            block(s.body, n->then);
+            block(s.elseBody, n->otherwise);
+            return n;
+        }
+        case StmtKind::While: {
+            auto n = std::make_unique<WhileNode>();
+            n->condition = expr(*s.exprs[0]);
+            n->text = s.conditionText;
+            n->endLine = s.endLine;
+            block(s.body, n->body);
+            return n;
+        }
+        case StmtKind::For: {
+            auto n = std::make_unique<ForNode>();
+            n->variable = expr(*s.exprs[0]);
+            n->from = expr(*s.exprs[1]);
+            n->to = expr(*s.exprs[2]);
+            if (s.hasStep)
+                n->step = expr(*s.exprs[3]);
+            n->endLine = s.endLine;
+            block(s.body, n->body);
+            return n;
+        }
+        case StmtKind::Call: {
+            auto n = std::make_unique<CallStmt>();
+            n->module = codes_.at(s.module);
+            arguments(*s.module, s.exprs, n->args);
+            return n;
+        }
+        case StmtKind::Read: {
+            auto n = std::make_unique<ReadNode>();
+            for (const ExprPtr& e : s.exprs)
+                n->targets.push_back(traced(*e));
+            return n;
+        }
+        case StmtKind::Write: {
+            auto n = std::make_unique<WriteNode>();
+            for (const ExprPtr& e : s.exprs)
+                n->values.push_back(expr(*e));
+            return n;
+        }
+        case StmtKind::Push:
+        case StmtKind::Enqueue: {
+            auto n = std::make_unique<PutNode>();
+            n->container = traced(*s.exprs[0]);
+            n->element = s.exprs[0]->type->element;
+            n->value = converted(*s.exprs[1], n->element);
+            n->word = s.kind == StmtKind::Push ? "EMPILER" : "ENFILER";
+            return n;
+        }
+        case StmtKind::Pop:
+        case StmtKind::Dequeue: {
+            auto n = std::make_unique<TakeNode>();
+            n->container = traced(*s.exprs[0]);
+            n->element = s.exprs[0]->type->element;
+            n->target = traced(*s.exprs[1]);
+            n->stack = s.kind == StmtKind::Pop;
+            n->word = n->stack ? "DEPILER" : "DEFILER";
+            return n;
+        }
+        case StmtKind::Allocate: {
+            auto n = std::make_unique<AllocateNode>();
+            n->pointer = traced(*s.exprs[0]);
+            return n;
+        }
+        case StmtKind::Free: {
+            auto n = std::make_unique<FreeNode>();
+            n->pointer = traced(*s.exprs[0]);
+            return n;
+        }
+        }
+        return nullptr;
+    }
+
+    NodePtr traced(const Expr& e) { return expr(e); }
+};
+
+} // namespace
+
+CompiledProgram::CompiledProgram() = default;
+CompiledProgram::CompiledProgram(CompiledProgram&&) noexcept = default;
+CompiledProgram::~CompiledProgram() = default;
+
+void CompiledProgram::runMain(Context& ctx)
+{
+    ModuleCode& m = *main;
+    ctx.line = m.info->debutLine;  // the variables come to life at DEBUT
+    Value* f = m.acquire(ctx);
+    FrameGuard guard{m, f};
+    ctx.fp = f;
+    ctx.line = m.info->debutLine;
+    if (ctx.tracer)
+        ctx.tracer->start(m.info->debutLine);
+    runBlock(m.body, ctx);
+    ctx.line = m.info->finLine;
+    if (ctx.tracer)
+        ctx.tracer->mainEnd(m.info->finLine);
+}
+
+CompiledProgram compile(const CheckedProgram& program)
+{
+    CompiledProgram out;
+    Compiler(program, out).run();
+    return out;
+}
+
+} // namespace orvo

@@ -1,0 +1,26 @@
+#pragma once
+// The checked tree compiled into typed nodes with resolved slots (nodes.h, compiler.cpp).
+#include "checker.h"
+#include "context.h"
+
+#include <memory>
+
+namespace orvo {
+
+struct ModuleCode;
+
+class CompiledProgram {
+public:
+    CompiledProgram();
+    CompiledProgram(CompiledProgram&&) noexcept;
+    ~CompiledProgram();
+    // Runs the main algorithm; faults leave as RuntimeFault with ctx.line set.
+    void runMain(Context& ctx);
+
+    std::unique_ptr<ModuleCode> main;
+    std::vector<std::unique_ptr<ModuleCode>> modules;
+};
+
+CompiledProgram compile(const CheckedProgram& program);
+
+} // namespace orvo
