@@ -339,14 +339,7 @@ void TForm4::RichEdit2Enter()
 void TForm4::RichEdit2KeyDown(QKeyEvent *evenement)
 {
     afficherPosition();
-    // Only Insert alone toggles the pane's mode (with Ctrl it copies, with
-    // Shift it pastes), so only it flips the panel.
-    if (evenement->key() == Qt::Key_Insert
-        && (evenement->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        QLabel *p = StatusBar1->panneau(2);
-        p->setText(p->text() == QStringLiteral("Insertion") ? QStringLiteral("Remplacement")
-                                                            : QStringLiteral("Insertion"));
-    }
+    StatusBar1->suivreToucheInsertion(2, evenement);
 }
 
 void TForm4::RichEdit2KeyUp(QKeyEvent *)
@@ -484,7 +477,7 @@ void TForm4::afficherPosition()
 {
     int lin = 0, col = 0;
     GETRELATIVE(Richedit2->selStart(), lin, col);
-    StatusBar1->panneau(0)->setText(QString::number(lin) + QStringLiteral(" : ") + QString::number(col));
+    StatusBar1->afficherPosition(0, lin, col);
 }
 
 // Panel 2 names the mode in which the next typed character goes in.

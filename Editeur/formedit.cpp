@@ -416,20 +416,14 @@ void TForm105::afficherPosition()
 {
     int lin = 0, col = 0;
     GETRELATIVE(R1->selStart(), lin, col);
-    StatusBar1->panneau(0)->setText(QString::number(lin) + QStringLiteral(" : ") + QString::number(col));
+    StatusBar1->afficherPosition(0, lin, col);
 }
 
 void TForm105::r1KeyDown(QKeyEvent *evenement)
 {
     afficherPosition();
-    // The panel follows the editor's mode: Insert with Ctrl or Shift copies
-    // or pastes and leaves the mode as it was.
-    if (evenement->key() == Qt::Key_Insert
-        && (evenement->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        QLabel *p = StatusBar1->panneau(2);
-        p->setText(p->text() == QStringLiteral("Insertion") ? QStringLiteral("Remplacement")
-                                                            : QStringLiteral("Insertion"));
-    }
+    // The panel follows the editor's mode: only Insert alone changes it.
+    StatusBar1->suivreToucheInsertion(2, evenement);
 }
 
 void TForm105::r1KeyUp(QKeyEvent *)

@@ -1,6 +1,7 @@
 #include "barre_etat.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 
 BarreEtat::BarreEtat(QWidget *parent)
     : QWidget(parent)
@@ -27,4 +28,18 @@ void BarreEtat::ajouterPanneau(int largeur, Qt::Alignment alignement)
     }
     disposition->addWidget(p, 1);
     m_panneaux.append(p);
+}
+
+void BarreEtat::afficherPosition(int indice, int ligne, int colonne)
+{
+    panneau(indice)->setText(QString::number(ligne) + QStringLiteral(" : ") + QString::number(colonne));
+}
+
+void BarreEtat::suivreToucheInsertion(int indice, const QKeyEvent *touche)
+{
+    if (touche->key() != Qt::Key_Insert || (touche->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return;
+    QLabel *p = panneau(indice);
+    p->setText(p->text() == QStringLiteral("Insertion") ? QStringLiteral("Remplacement")
+                                                        : QStringLiteral("Insertion"));
 }
