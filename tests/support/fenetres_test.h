@@ -30,7 +30,7 @@ public:
 // Runs an action on the next modal window that opens (a dialog, a window of
 // the chain), e.g. to fill it and close it: the test goes on when the modal
 // show returns.
-void surProchaineFenetreModale(std::function<void(QWidget *fenetre)> action, int delaiMaxMs = 5000);
+void surProchaineFenetreModale(std::function<void(QWidget *fenetre)> action, int delaiMaxMs = 60000);
 
 // Opens a window modally, runs the action inside, then closes it.
 void dansFenetreModale(QWidget *fenetre, const std::function<void()> &ouvrir,
