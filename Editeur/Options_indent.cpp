@@ -98,15 +98,5 @@ void TForm5::Button2Click()
 
 void TForm5::SpinEdit1KeyDown(QKeyEvent *evenement)
 {
-    switch (evenement->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Button1Click();
-        break;
-    case Qt::Key_Escape:
-        close();
-        break;
-    default:
-        break;
-    }
+    okOuFermer(evenement, [this] { Button1Click(); });
 }

@@ -179,15 +179,5 @@ void TForm3::Button2Click()
 
 void TForm3::SpinEdit1KeyDown(QKeyEvent *evenement)
 {
-    switch (evenement->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Button1Click();
-        break;
-    case Qt::Key_Escape:
-        close();
-        break;
-    default:
-        break;
-    }
+    okOuFermer(evenement, [this] { Button1Click(); });
 }

@@ -104,17 +104,7 @@ void TForm8::SpeedButton2Click()
 
 bool TForm8::SpinEdit1KeyDown(QKeyEvent *evenement)
 {
-    switch (evenement->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Button1Click();
-        return true;
-    case Qt::Key_Escape:
-        close();
-        return true;
-    default:
-        return false;
-    }
+    return okOuFermer(evenement, [this] { Button1Click(); });
 }
 
 bool TForm8::eventFilter(QObject *objet, QEvent *evenement)

@@ -136,17 +136,7 @@ bool TForm3002::couleurcrayonKeyDown(QKeyEvent *evenement)
 
 bool TForm3002::FormKeyDown(QKeyEvent *evenement)
 {
-    switch (evenement->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Button1Click();
-        return true;
-    case Qt::Key_Escape:
-        close();
-        return true;
-    default:
-        return false;
-    }
+    return okOuFermer(evenement, [this] { Button1Click(); });
 }
 
 bool TForm3002::eventFilter(QObject *objet, QEvent *evenement)

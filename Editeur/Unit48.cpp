@@ -92,17 +92,7 @@ void TForm3001::Button2Click()
 
 bool TForm3001::couleurfondKeyDown(QKeyEvent *evenement)
 {
-    switch (evenement->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Button1Click();
-        return true;
-    case Qt::Key_Escape:
-        close();
-        return true;
-    default:
-        return false;
-    }
+    return okOuFermer(evenement, [this] { Button1Click(); });
 }
 
 bool TForm3001::eventFilter(QObject *objet, QEvent *evenement)

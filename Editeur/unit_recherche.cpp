@@ -62,17 +62,7 @@ void TForm_recherche::Button2Click()
 
 bool TForm_recherche::Edit_rechercheKeyDown(QKeyEvent *evenement)
 {
-    switch (evenement->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Button1Click();
-        return true;
-    case Qt::Key_Escape:
-        close();
-        return true;
-    default:
-        return false;
-    }
+    return okOuFermer(evenement, [this] { Button1Click(); });
 }
 
 bool TForm_recherche::eventFilter(QObject *objet, QEvent *evenement)

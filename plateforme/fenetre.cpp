@@ -61,3 +61,18 @@ void Fenetre::keyPressEvent(QKeyEvent *evenement)
         QDialog::keyPressEvent(evenement);
     }
 }
+
+bool Fenetre::okOuFermer(const QKeyEvent *touche, const std::function<void()> &ok)
+{
+    switch (touche->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ok();
+        return true;
+    case Qt::Key_Escape:
+        close();
+        return true;
+    default:
+        return false;
+    }
+}

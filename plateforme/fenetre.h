@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QKeyEvent;
+
 // The form class of the toolkit layer. A window is created once and only
 // hidden when it closes; it is shown modally over its caller, which goes on
 // when the window has closed.
@@ -25,6 +27,10 @@ public:
     void setMaximisee(bool maximisee) { m_maximisee = maximisee; }
     // Dialog windows close on Escape; the others ignore it.
     void setFermeParEchap(bool ferme) { m_fermeParEchap = ferme; }
+
+    // A dialog's main input: Enter acts as OK, Escape closes the window.
+    // True when the key was one of the two.
+    bool okOuFermer(const QKeyEvent *touche, const std::function<void()> &ok);
 
     std::function<void()> etapesOuverture; // FormActivate
     std::function<void()> etapesFermeture; // FormClose
