@@ -232,6 +232,7 @@ private:
         v->name = n.text;
         v->type = t;
         v->byRef = byRef;
+        v->line = n.line;
         v->slot = frameCells_;
         frameCells_ += byRef ? 1 : t->cells;
         if (frameCells_ > kMaxCells)
@@ -292,6 +293,7 @@ private:
             r->name = m.name;
             r->type = rt;
             r->isResult = true;
+            r->line = m.line;
             r->slot = frameCells_;
             frameCells_ += rt->cells;
             info.result = r;

@@ -19,6 +19,7 @@ struct VariableInfo {
     std::int64_t slot = 0;       // first cell in the frame
     bool byRef = false;          // VAR parameter: the slot holds a reference to the argument
     bool isResult = false;       // the result of a FONCTION (its own name)
+    int line = 1;                // line of its declaration (messages about its memory)
 };
 
 // The main algorithm is a module too, without parameters.
