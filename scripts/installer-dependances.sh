@@ -6,6 +6,7 @@ paquets=(
   qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
   fonts-dejavu-core
   fp-compiler python3 lua5.4
+  qt6-translations-l10n
   xvfb xauth
 )
 manquants=()
