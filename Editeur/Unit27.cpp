@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,6 +40,30 @@ QPushButton *boutonAccueil(QWidget *parent, const char *nom, const QString &capt
     return b;
 }
 
+// The picture, centred in its area. Where the area is smaller than the
+// picture (the window at its own size rather than maximised), the picture is
+// drawn smaller, whole, instead of being cut or making the window taller.
+class ImageCentree : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *evenement) override
+    {
+        const QPixmap image = pixmap();
+        const QRect zone = contentsRect();
+        if (image.isNull() || (image.width() <= zone.width() && image.height() <= zone.height())) {
+            QLabel::paintEvent(evenement);
+            return;
+        }
+        QRect cible(QPoint(), image.size().scaled(zone.size(), Qt::KeepAspectRatio));
+        cible.moveCenter(zone.center());
+        QPainter g(this);
+        g.setRenderHint(QPainter::SmoothPixmapTransform);
+        g.drawPixmap(cible, image);
+    }
+};
+
 } // namespace
 
 Tform600::Tform600(QWidget *parent)
@@ -60,11 +85,12 @@ Tform600::Tform600(QWidget *parent)
     controles::couleurs(Richedit1, couleurs::nomCss(couleurs::texteBouton), QStringLiteral("#FFFF00"));
     controles::police(Richedit1, 13, true);
 
-    Image1 = new QLabel(this);
+    Image1 = new ImageCentree(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignCenter);
     Image1->setPixmap(QPixmap(QStringLiteral(":/images/timbre.png")));
-    Image1->setMinimumSize(255, 381);
+    // The picture shrinks to its area: it does not set the window's height.
+    Image1->setMinimumSize(1, 1);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "fenetre.h"
+#include "fenetre_couleur.h"
 
 class QComboBox;
 class QKeyEvent;
-class QLabel;
-class QPushButton;
 
 // The background colour window: the colour of the editor's R1, by name.
-class TForm3001 : public Fenetre {
+class TForm3001 : public FenetreCouleur {
     Q_OBJECT
 public:
     explicit TForm3001(QWidget *parent = nullptr);
 
-    QLabel *Label1 = nullptr;
     QComboBox *couleurfond = nullptr;
-    QPushButton *Button1 = nullptr;
-    QPushButton *Button2 = nullptr;
 
 public slots:
     void FormActivate();
@@ -24,9 +19,6 @@ public slots:
     void Button2Click();
     // Enter acts as "&OK", Esc closes; true when the key was used.
     bool couleurfondKeyDown(QKeyEvent *evenement);
-
-protected:
-    bool eventFilter(QObject *objet, QEvent *evenement) override;
 };
 
 extern TForm3001 *Form3001;

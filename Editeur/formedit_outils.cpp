@@ -156,7 +156,8 @@ void LIGNE_N(int N)
     EditeurSource *r1 = Form105->R1;
     const QStringList lignes = r1->lignes();
     // Lines the text does not have count as empty: one position each.
-    const qint64 avant = std::max<qint64>(N - 1, 0);
+    // Counted in 64 bits: the outcome file may give INT32_MIN.
+    const qint64 avant = std::max<qint64>(qint64(N) - 1, 0);
     const qint64 presentes = std::min<qint64>(avant, lignes.size());
     qint64 position = 1 + (avant - presentes);
     for (qint64 i = 0; i < presentes; ++i)

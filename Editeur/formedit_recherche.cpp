@@ -68,7 +68,10 @@ Occurrence chercherExact(EditeurSource *editeur, const std::string &motif, int f
     if (motif.empty() || debut > n)
         return {};
     const std::string_view texte = texteDepuis(editeur, debut);
-    if (const void *trouve = memmem(texte.data(), texte.size(), motif.data(), motif.size())) {
+    // From the end of the text on there is no buffer to look into: memmem
+    // must not be given its null pointer.
+    const void *trouve = texte.empty() ? nullptr : memmem(texte.data(), texte.size(), motif.data(), motif.size());
+    if (trouve) {
         const auto decalage = static_cast<const char *>(trouve) - texte.data();
         return {debut + int(decalage) + 1, int(motif.size())};
     }

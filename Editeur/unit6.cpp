@@ -657,10 +657,11 @@ void Tform6::creerBarreOutils()
 {
     ToolBar1 = new Panneau(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setFixedHeight(26);
+    // As high as its buttons.
+    ToolBar1->setFixedHeight(22);
     ToolBar1->setCouleurs(QString::fromLatin1(bleuFonce), QStringLiteral("#FFFFFF"));
     auto bouton = [this](const char *nom, const QIcon &image, const QString &hint, int x) {
-        QToolButton *b = controles::boutonRapide(ToolBar1, nom, QString(), hint, x, 2, 25, 22);
+        QToolButton *b = controles::boutonRapide(ToolBar1, nom, QString(), hint, x, 0, 25, 22);
         b->setIcon(image);
         b->setIconSize(QSize(16, 16));
         return b;
@@ -675,7 +676,7 @@ void Tform6::creerBarreOutils()
     ToolButton6 = new QFrame(ToolBar1);
     ToolButton6->setObjectName(QStringLiteral("ToolButton6"));
     ToolButton6->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-    ToolButton6->setGeometry(128, 2, 8, 22);
+    ToolButton6->setGeometry(128, 0, 8, 22);
 }
 
 void Tform6::creerVolets()
@@ -757,6 +758,9 @@ void Tform6::selectionnerDebut()
 // the simulation goes on where it was.
 void Tform6::FormActivate()
 {
+    // Whatever fails from here on, the earlier trace is no longer followed:
+    // the step commands then report the error and add nothing.
+    FERMER_FICHIER_SIMULATION();
     const QStringList programme = chargerLignes(CHEMIN + QStringLiteral("Tmp/F_A_X"));
     Richedit1->setReadOnly(false);
     Richedit1->setLignes(programme);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include <memory>
+
 namespace boites {
 
 namespace {
@@ -49,21 +51,38 @@ QString titreParDefaut(Genre genre)
     return QString();
 }
 
+std::unique_ptr<QMessageBox> construire(const Demande &demande, QWidget *parent)
+{
+    auto boite = std::make_unique<QMessageBox>(
+        icone(demande.genre), demande.titre.isEmpty() ? titreParDefaut(demande.genre) : demande.titre, QString(),
+        demande.boutons, parent);
+    // Messages quote the user's algorithm and the programs' outcome: a text
+    // that looks like markup is shown as it is written.
+    boite->setTextFormat(Qt::PlainText);
+    boite->setText(demande.texte);
+    if (demande.parDefaut != QMessageBox::NoButton)
+        boite->setDefaultButton(demande.parDefaut);
+    return boite;
+}
+
 QMessageBox::StandardButton montrer(const Demande &demande)
 {
     if (repondeur())
         return repondeur()(demande);
 
-    QMessageBox boite(icone(demande.genre),
-                      demande.titre.isEmpty() ? titreParDefaut(demande.genre) : demande.titre,
-                      demande.texte, demande.boutons, QApplication::activeWindow());
-    if (demande.parDefaut != QMessageBox::NoButton)
-        boite.setDefaultButton(demande.parDefaut);
-    boite.exec();
-    QAbstractButton *clique = boite.clickedButton();
+    const std::unique_ptr<QMessageBox> boite = construire(demande, QApplication::activeWindow());
+    boite->exec();
+    QAbstractButton *clique = boite->clickedButton();
     if (!clique)
         return QMessageBox::NoButton;
-    return boite.standardButton(clique);
+    return boite->standardButton(clique);
+}
+
+QString texteBouton(QMessageBox::StandardButton bouton)
+{
+    QMessageBox boite(QMessageBox::NoIcon, QString(), QString(), bouton);
+    const QAbstractButton *b = boite.button(bouton);
+    return b ? b->text().remove(QLatin1Char('&')) : QString();
 }
 
 bool questionOuiNon(const QString &texte)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -22,6 +23,10 @@ struct Demande {
     QMessageBox::StandardButton parDefaut = QMessageBox::NoButton;
 };
 
+// The box of a request, not yet shown. Its text is plain text, never
+// markup, whatever it holds.
+std::unique_ptr<QMessageBox> construire(const Demande &demande, QWidget *parent = nullptr);
+
 // The general box: returns the button that closed it (Escape or the close
 // box give the escape button, or NoButton when there is none).
 QMessageBox::StandardButton montrer(const Demande &demande);
@@ -35,6 +40,10 @@ void information(const QString &titre, const QString &texte);
 void avertissement(const QString &titre, const QString &texte);
 void erreur(const QString &titre, const QString &texte,
             QMessageBox::StandardButtons boutons = QMessageBox::Ok);
+
+// The label the platform gives a standard button, in the desktop's language,
+// without its accelerator mark.
+QString texteBouton(QMessageBox::StandardButton bouton);
 
 // The captions the platform gives each kind when the caller gives none.
 QString titreParDefaut(Genre genre);

@@ -1,12 +1,19 @@
 #include "lanceur.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFile>
+#include <QSocketNotifier>
+#include <QTimer>
 
+#include <memory>
 #include <vector>
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,6 +39,102 @@ bool existe(const QString &nom)
 {
     struct stat st {};
     return !nom.isEmpty() && ::stat(QFile::encodeName(nom).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// Input that the windows receive while a run waits. It is dropped, not kept
+// for later: a click or a key given meanwhile must not act once the run has
+// ended (a second run, letters in the text). Everything else, painting
+// first, goes on.
+bool entreeUtilisateur(const QEvent *evenement)
+{
+    switch (evenement->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    case QEvent::Close:
+        // A window closed from its title bar; the program's own closes pass.
+        return evenement->spontaneous();
+    default:
+        return false;
+    }
+}
+
+class FiltreAttente : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *evenement) override
+    {
+        if (!entreeUtilisateur(evenement))
+            return false;
+        // A refused close keeps the window open; other input stays accepted,
+        // so that it is not offered to the parent widgets in turn.
+        if (evenement->type() == QEvent::Close)
+            evenement->ignore();
+        return true;
+    }
+};
+
+// Waits for the child's end while the windows go on painting. The end is
+// seen on a process descriptor where the system has them, else by looking
+// every few milliseconds.
+void attendreFin(pid_t pid)
+{
+    FiltreAttente filtre;
+    QCoreApplication::instance()->installEventFilter(&filtre);
+    QEventLoop boucle;
+    bool fini = false;
+    auto regarder = [&] {
+        int statut = 0;
+        pid_t r = 0;
+        do
+            r = ::waitpid(pid, &statut, WNOHANG);
+        while (r < 0 && errno == EINTR);
+        if (r != 0 && !fini) {
+            fini = true;
+            boucle.quit();
+        }
+    };
+    std::unique_ptr<QSocketNotifier> fin;
+    QTimer minuterie;
+    const int descripteur = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (descripteur >= 0) {
+        fin = std::make_unique<QSocketNotifier>(descripteur, QSocketNotifier::Read);
+        QObject::connect(fin.get(), &QSocketNotifier::activated, &boucle, regarder);
+    } else {
+        QObject::connect(&minuterie, &QTimer::timeout, &boucle, regarder);
+        minuterie.start(5);
+    }
+    regarder();
+    if (!fini)
+        boucle.exec();
+    // Input that arrived in the last moments is dropped too.
+    QCoreApplication::processEvents();
+    QCoreApplication::instance()->removeEventFilter(&filtre);
+    fin.reset();
+    if (descripteur >= 0)
+        ::close(descripteur);
 }
 
 } // namespace
@@ -113,6 +216,10 @@ void executerEtAttendre(const QString &ligneCommande)
     }
     // A program that cannot run ends the child at once: its outcome file,
     // not its status, tells the caller what happened.
+    if (QCoreApplication::instance()) {
+        attendreFin(pid);
+        return;
+    }
     int statut = 0;
     while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
     }

@@ -29,7 +29,8 @@ QString chercherProgramme(const QString &nom);
 
 // Starts the command line with the process's own environment, working
 // directory and standard streams, and waits for its end without time-out.
-// The exit status is not looked at.
+// The exit status is not looked at. Meanwhile the windows repaint, but the
+// clicks, keys and closes given to them are dropped, not kept for later.
 void executerEtAttendre(const QString &ligneCommande);
 
 } // namespace lanceur

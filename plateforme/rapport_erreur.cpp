@@ -4,10 +4,12 @@
 #include "erreurs.h"
 #include "indications.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -15,6 +17,23 @@ Application::Application(int &argc, char **argv)
     setApplicationName(QStringLiteral("Talvenor"));
     setQuitOnLastWindowClosed(false);
     installEventFilter(new indications::Filtre(this));
+    chargerTraductions(QLocale::system());
+}
+
+bool Application::chargerTraductions(const QLocale &langue)
+{
+    if (m_traductions) {
+        removeTranslator(m_traductions);
+        delete m_traductions;
+        m_traductions = nullptr;
+    }
+    auto traductions = std::make_unique<QTranslator>(this);
+    if (!traductions->load(langue, QStringLiteral("qtbase"), QStringLiteral("_"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    installTranslator(traductions.get());
+    m_traductions = traductions.release();
+    return true;
 }
 
 bool Application::notify(QObject *receveur, QEvent *evenement)
@@ -36,8 +55,10 @@ void signaler(const std::exception &e)
     boites::Demande d;
     d.genre = boites::Genre::Erreur;
     d.titre = QApplication::applicationName();
+    // The buttons are named as the platform labels them.
     d.texte = descriptionErreur(e)
-              + QStringLiteral("\n\nPress OK to go on, or Abort to end the program.");
+              + QStringLiteral("\n\nAppuyez sur %1 pour continuer, ou sur %2 pour terminer le programme.")
+                    .arg(boites::texteBouton(QMessageBox::Ok), boites::texteBouton(QMessageBox::Abort));
     d.boutons = QMessageBox::Ok | QMessageBox::Abort;
     d.parDefaut = QMessageBox::Ok;
     if (boites::montrer(d) == QMessageBox::Abort) {

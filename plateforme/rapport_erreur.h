@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
+#include <QTranslator>
 
 #include <exception>
 #include <functional>
@@ -12,6 +14,14 @@ class Application : public QApplication {
 public:
     Application(int &argc, char **argv);
     bool notify(QObject *receveur, QEvent *evenement) override;
+
+    // Qt's own texts (standard buttons, file dialogs) in the given language,
+    // in place of those loaded before; the desktop's language at start-up.
+    // False when Qt has no catalog for it: its texts then stay English.
+    bool chargerTraductions(const QLocale &langue);
+
+private:
+    QTranslator *m_traductions = nullptr;
 };
 
 namespace rapport {
