@@ -5,6 +5,7 @@
 #include "formateur.h"
 #include "outcome.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -69,19 +69,16 @@ std::optional<std::string> readFile(const std::string& path)
     return text;
 }
 
-// Writes under a temporary name in the same folder, then renames over the file.
-bool replaceFile(const std::string& path, const std::string& text)
+// Why X could not be rewritten, and whether it is still as it was: the user's text is in the
+// editor either way, but a file that may be damaged must be saved again from there.
+std::string rewriteFailure(const std::string& path, const orvo::ReplaceResult& r)
 {
-    const std::string temporary = folderOf(path) + "/.Indenter." + std::to_string(::getpid());
-    std::FILE* f = std::fopen(temporary.c_str(), "wb");
-    if (!f)
-        return false;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    if (std::fclose(f) != 0 || !ok || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    std::string s = "impossible de réécrire " + orvo::quoted(path) + " : " + orvo::writeFailureText(r.error);
+    if (r.formerKept)
+        s += " ; le fichier est resté tel qu'il était";
+    else
+        s += " ; le fichier est peut-être abîmé : enregistrez de nouveau le texte de l'éditeur";
+    return s;
 }
 
 std::optional<orvo::Diagnostic> indent(const std::string& path, int step, bool capitals)
@@ -99,8 +96,11 @@ std::optional<orvo::Diagnostic> indent(const std::string& path, int step, bool c
     orvo::FormatResult formatted = orvo::formatter(*source, step, capitals);
     if (formatted.error)
         return formatted.error;
-    if (!replaceFile(path, formatted.text))
-        return orvo::internalError(0, "impossible de réécrire " + orvo::quoted(path));
+    if (formatted.text == *source)
+        return std::nullopt;  // already in its layout: nothing to risk on a full disk
+    const orvo::ReplaceResult written = orvo::replaceFile(path, formatted.text, &*source);
+    if (written.error != 0)
+        return orvo::runtimeError(0, rewriteFailure(path, written));
     return std::nullopt;
 }
 
@@ -108,6 +108,8 @@ std::optional<orvo::Diagnostic> indent(const std::string& path, int step, bool c
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write must fail and be reported, not end the program unseen.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2 || argv[1][0] == '\0') {
         std::fprintf(stderr, "Indenter : le nom du fichier de l'algorithme manque\n%s\n", kUsage);
         return 3;
@@ -128,9 +130,10 @@ int main(int argc, char** argv)
             outcome = orvo::internalError(0, e.what());
         }
     }
-    if (!orvo::writeOutcome(folderOf(path), outcome)) {
-        std::fprintf(stderr, "Indenter : impossible d'écrire F_erreur.txt dans %s\n",
-                     folderOf(path).c_str());
+    int error = 0;
+    if (!orvo::writeOutcome(folderOf(path), outcome, &error)) {
+        std::fprintf(stderr, "Indenter : impossible d'écrire le compte rendu F_erreur.txt dans %s : %s\n",
+                     folderOf(path).c_str(), orvo::writeFailureText(error).c_str());
         return 3;
     }
     return outcome ? outcome->code() : 1;

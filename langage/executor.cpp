@@ -8,6 +8,7 @@
 #include "trace.h"
 
 #include <charconv>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -107,7 +108,7 @@ ReadStatus readSource(const std::string& path, std::string& text)
 }
 
 // One run, from the source to the outcome; the files are already open.
-std::optional<Diagnostic> execute(const Request& r, OutputFile& data, OutputFile& results, std::FILE* traceFile)
+std::optional<Diagnostic> execute(const Request& r, OutputFile& data, OutputFile& results, SimulationTrace* trace)
 {
     std::string text;
     switch (readSource(r.path, text)) {
@@ -126,13 +127,12 @@ std::optional<Diagnostic> execute(const Request& r, OutputFile& data, OutputFile
     if (checked.error)
         return checked.error;
 
-    SimulationTrace trace(traceFile);
     if (r.simulate && lines > kMaxSimulatedLines) {
         Diagnostic d = runtimeError(1, "algorithme de " + std::to_string(lines) +
                                            " lignes : la simulation se limite à 999 lignes");
-        if (traceFile) {
-            trace.error(1, d.message);
-            trace.finish(1);
+        if (trace) {
+            trace->error(1, d.message);
+            trace->finish(1);
         }
         return d;
     }
@@ -142,14 +142,14 @@ std::optional<Diagnostic> execute(const Request& r, OutputFile& data, OutputFile
     RunIO io;
     io.data = &data;
     io.results = &results;
-    io.trace = r.simulate && traceFile ? &trace : nullptr;
+    io.trace = r.simulate ? trace : nullptr;
     RunResult result = run(*checked.program, options, io);
     if (io.trace) {
         if (result.error) {
-            trace.error(result.error->line, result.error->message);
-            trace.finish(result.error->line);
+            trace->error(result.error->line, result.error->message);
+            trace->finish(result.error->line);
         } else {
-            trace.finish(checked.program->main.finLine);
+            trace->finish(checked.program->main.finLine);
         }
     }
     return result.error;
@@ -159,7 +159,7 @@ struct Job {
     const Request* request;
     OutputFile* data;
     OutputFile* results;
-    std::FILE* trace;
+    SimulationTrace* trace;
     std::optional<Diagnostic> outcome;
 };
 
@@ -212,44 +212,97 @@ void runOnLargeStack(void (*work)(void*), void* data)
     work(data);  // no thread at all: the main stack still serves ordinary algorithms
 }
 
+namespace {
+
+// The outputs of one run. Each is either whole at the end or named in the outcome, and then
+// every one is emptied: a short file is never left to be read as a whole one, and the space
+// it took lets the outcome file be written on a disk the run itself has filled.
+struct Outputs {
+    OutputFile data, results, trace;
+    bool traced = false;
+
+    void open(const std::string& folder)
+    {
+        data.open(folder + "/Donnees.vrx", "les données");
+        results.open(folder + "/Resultats.vrx", "les résultats");
+        if (traced)
+            trace.open(folder + "/Simulation.vrx", "la trace");
+    }
+
+    // The output that is not whole: the one whose failed write stopped the run, else the first.
+    const OutputFile* failed(const std::optional<Diagnostic>& runOutcome) const
+    {
+        const OutputFile* first = nullptr;
+        for (const OutputFile* f : {&results, &data, &trace}) {
+            if (f->error() == 0)
+                continue;
+            if (runOutcome && runOutcome->message == f->failureMessage())
+                return f;
+            if (!first)
+                first = f;
+        }
+        return first;
+    }
+
+    void finish()
+    {
+        data.finish();
+        results.finish();
+        trace.finish();
+    }
+
+    void empty()
+    {
+        data.empty();
+        results.empty();
+        trace.empty();
+    }
+};
+
+std::optional<Diagnostic> runJob(const Request& request, Outputs& out)
+{
+    SimulationTrace trace(out.trace.file(), request.loopLimit);
+    Job job{&request, &out.data, &out.results, out.traced ? &trace : nullptr, std::nullopt};
+    runOnLargeStack(executeJob, &job);
+    if (trace.writeError() != 0)
+        out.trace.fail(trace.writeError());
+    return job.outcome;
+}
+
+} // namespace
+
 int runExecutor(const std::vector<std::string>& words)
 {
+    // Past a file-size limit a write must fail and be reported, not end the program unseen.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (words.empty() || words[0].empty()) {
         std::fprintf(stderr, "Executer : le nom du fichier de l'algorithme manque\n");
         return 3;
     }
     Request request;
     const std::optional<std::string> wrong = parseWords(words, request);
-    OutputFile data, results;
-    data.open(request.folder + "/Donnees.vrx");
-    results.open(request.folder + "/Resultats.vrx");
-    std::FILE* trace = nullptr;
-    if (request.simulate || wrong)
-        trace = std::fopen((request.folder + "/Simulation.vrx").c_str(), "wb");
+    Outputs out;
+    out.traced = request.simulate || wrong;
+    out.open(request.folder);
 
     std::optional<Diagnostic> outcome;
-    if (wrong) {
+    if (const OutputFile* f = out.failed(std::nullopt))
+        outcome = runtimeError(0, f->failureMessage());
+    else if (wrong)
         outcome = runtimeError(0, *wrong);
-    } else {
-        Job job{&request, &data, &results, trace, std::nullopt};
-        runOnLargeStack(executeJob, &job);
-        outcome = job.outcome;
+    else
+        outcome = runJob(request, out);
+    if (outcome && outcome->kind == DiagnosticKind::Compile)
+        out.open(request.folder);  // after a compile error nothing of an earlier run remains to be shown
+    out.finish();
+    if (const OutputFile* f = out.failed(outcome)) {
+        outcome = runtimeError(0, f->failureMessage());
+        out.empty();
     }
-    if (outcome && outcome->kind == DiagnosticKind::Compile) {
-        // After a compile error nothing of an earlier run remains to be shown.
-        data.open(request.folder + "/Donnees.vrx");
-        results.open(request.folder + "/Resultats.vrx");
-        if (trace) {
-            std::fclose(trace);
-            trace = std::fopen((request.folder + "/Simulation.vrx").c_str(), "wb");
-        }
-    }
-    data.close();
-    results.close();
-    if (trace)
-        std::fclose(trace);
-    if (!writeOutcome(request.folder, outcome)) {
-        std::fprintf(stderr, "Executer : impossible d'écrire F_erreur.txt dans %s\n", request.folder.c_str());
+    int error = 0;
+    if (!writeOutcome(request.folder, outcome, &error)) {
+        std::fprintf(stderr, "Executer : impossible d'écrire le compte rendu F_erreur.txt dans %s : %s\n",
+                     request.folder.c_str(), writeFailureText(error).c_str());
         return 3;
     }
     return outcome ? outcome->code() : 1;

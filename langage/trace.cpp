@@ -1,23 +1,55 @@
 #include "trace.h"
 
+#include "outcome.h"
+
+#include <cerrno>
+
 namespace orvo {
 
 void SimulationTrace::record(int line, std::string_view text, bool last)
 {
     // Two records are kept for the error and the end of the simulation.
-    if (!last && records_ >= kMaxTraceRecords - 2)
-        throw RuntimeFault{"trace trop longue : plus de 1000000 lignes ; choisissez une limite de "
-                           "boucle pour simuler cet algorithme"};
+    if (!last && records_ >= kMaxTraceRecords - 2) {
+        if (loopLimit_ == 0)
+            throw RuntimeFault{"trace trop longue : plus de 1000000 lignes ; choisissez une limite de "
+                               "boucle pour simuler cet algorithme"};
+        // A loop limit is on: the records come from calls (a deep recursion) or from many
+        // nested loops, which a smaller limit would hardly shorten.
+        throw RuntimeFault{"trace trop longue : plus de 1000000 lignes même avec la limite de boucle " +
+                           std::to_string(loopLimit_) +
+                           " ; réduisez les appels récursifs ou les boucles imbriquées, ou exécutez "
+                           "l'algorithme sans le simuler"};
+    }
+    if (writeError_ != 0) {
+        // The run stops at the first failed write; the error and end records have nowhere to go.
+        if (!last)
+            throw RuntimeFault{writeFailureMessage("la trace", writeError_)};
+        return;
+    }
     ++records_;
     char field[16];
     std::snprintf(field, sizeof field, "%3d ", line < 0 ? 0 : line > 999 ? 999 : line);
     buffer_ += field;
     buffer_ += text;
     buffer_ += '\n';
-    if (buffer_.size() > (1 << 16) || last) {
-        std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
+    if (buffer_.size() > (1 << 16) || last)
+        flush(last);
+}
+
+void SimulationTrace::flush(bool last)
+{
+    if (!file_) {
         buffer_.clear();
+        return;
     }
+    errno = 0;
+    const bool whole = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
+    buffer_.clear();
+    if (whole)
+        return;
+    writeError_ = errno != 0 ? errno : EIO;
+    if (!last)
+        throw RuntimeFault{writeFailureMessage("la trace", writeError_)};
 }
 
 void SimulationTrace::start(int line)
@@ -71,7 +103,7 @@ void SimulationTrace::forTurn(int line, const std::string& variable, std::int64_
 
 void SimulationTrace::untraced(int line, std::int64_t turns)
 {
-    record(line, "... " + std::to_string(turns) + " tours non tracés");
+    record(line, "... " + std::to_string(turns) + (turns == 1 ? " tour non tracé" : " tours non tracés"));
 }
 
 void SimulationTrace::loopExit(int line, const char* word)

@@ -42,9 +42,11 @@ constexpr std::int64_t kMaxTraceRecords = 1'000'000;
 
 // Writes "Simulation.vrx": each record is the line in three characters, a blank and the text.
 // Past the record limit it raises a run-time fault; the error and final records always fit.
+// A failed write also raises one, and is kept: the caller then knows the trace is not whole.
 class SimulationTrace : public TraceObserver {
 public:
-    explicit SimulationTrace(std::FILE* file) : file_(file) {}
+    // loopLimit: the turns traced per run of a loop (0 for all), for the advice past the limit
+    explicit SimulationTrace(std::FILE* file, int loopLimit = 0) : file_(file), loopLimit_(loopLimit) {}
 
     void start(int line) override;
     void assign(int line, const std::string& target, const Value* cells, const Type* t) override;
@@ -67,11 +69,16 @@ public:
     void finish(int line) override;
 
     std::int64_t records() const { return records_; }
+    // The errno of the first failed write, 0 while every record went out.
+    int writeError() const { return writeError_; }
 
 private:
     void record(int line, std::string_view text, bool last = false);
+    void flush(bool last);
 
     std::FILE* file_;
+    int loopLimit_;
+    int writeError_ = 0;
     std::int64_t records_ = 0;
     std::string buffer_;
 };
