@@ -13,7 +13,6 @@
 
 #include <QFileInfo>
 #include <QPushButton>
-#include <QStringDecoder>
 
 namespace {
 
@@ -49,35 +48,22 @@ QString extensionMajuscule(const QString &nom)
     return ext;
 }
 
-// Bytes of a file that is not UTF-8, read as Windows-1252 (the encoding of
-// older algorithm files), as UTF-8.
-QByteArray depuisWindows1252(const QByteArray &octets)
-{
-    static const char16_t c1[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString texte(octets.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < octets.size(); ++i) {
-        const auto o = static_cast<unsigned char>(octets[i]);
-        texte[i] = (o >= 0x80 && o < 0xA0) ? QChar(c1[o - 0x80]) : QChar(o);
-    }
-    return texte.toUtf8();
-}
+// Whether the document's file began with a UTF-8 byte-order mark. The mark
+// is not part of the text the student edits; it is written back with it.
+bool marqueOrdreDocument = false;
 
-// An algorithm file's lines. A NUL byte makes it no text file: the editor
-// could not hold it whole, so it is refused like an unreadable file rather
-// than cut short.
-QStringList lireAlgorithme(const QString &nom)
+// An algorithm file's lines, each decoded by decoderTexte (UTF-8, stray bytes
+// as Windows-1252). A NUL byte makes it no text file: the editor could not
+// hold it whole, so it is refused like an unreadable file rather than cut
+// short.
+QStringList lireAlgorithme(const QString &nom, bool &marqueOrdre)
 {
     QByteArray octets = chargerOctets(nom);
     if (octets.contains('\0'))
         throw ErreurOuvertureFichier(nom);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-    // Only the decoding tells whether the bytes are UTF-8.
-    const QString essai = utf8.decode(octets);
-    if (utf8.hasError())
-        octets = depuisWindows1252(octets);
+    marqueOrdre = octets.startsWith(marqueUtf8);
+    if (marqueOrdre)
+        octets.remove(0, 3);
     return decouperLignes(octets);
 }
 
@@ -86,7 +72,7 @@ void ecrireAlgorithme(const QString &nom)
 {
     EditeurSource *r1 = Form105->R1;
     const QStringList lignes = r1->length() == 0 ? QStringList() : r1->lignes();
-    sauverLignes(nom, lignes);
+    sauverLignes(nom, lignes, marqueOrdreDocument);
 }
 
 // The save question that New, Open and Close begin with. Yes writes the text
@@ -110,6 +96,7 @@ void TForm105::Nouveau1Click()
     questionEnregistrer();
     Panel9->setCaption(nomSansTitre);
     FFILENAME = nomSansTitre;
+    marqueOrdreDocument = false;
     R1->viderAnnulable();
     R1->setModifie(false);
     R1->setFocus();
@@ -130,8 +117,10 @@ void TForm105::Ouvrir1Click()
             boites::information(QStringLiteral("Le Fichier '") + nom + QStringLiteral("' n'existe pas?"));
         } else {
             // Read first: a file that cannot be read leaves everything as it was.
-            const QStringList lignes = lireAlgorithme(nom);
+            bool marqueOrdre = false;
+            const QStringList lignes = lireAlgorithme(nom, marqueOrdre);
             R1->setLignes(lignes);
+            marqueOrdreDocument = marqueOrdre;
             FFILENAME = nom;
             Panel9->setCaption(nom);
             R1->setModifie(false);
@@ -153,6 +142,7 @@ void TForm105::N1Click()
     StatusBar1->panneau(1)->setText(QString());
     Panel9->setCaption(nomSansTitre);
     FFILENAME = nomSansTitre;
+    marqueOrdreDocument = false;
     StatusBar1->panneau(0)->setText(QStringLiteral("1 : 1"));
     SpeedButton1->setEnabled(false);
 }

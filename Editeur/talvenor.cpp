@@ -12,6 +12,7 @@
 #include "erreurs.h"
 #include "fichiers_texte.h"
 #include "formedit.h"
+#include "noms_fichiers.h"
 #include "rapport_erreur.h"
 #include "start.h"
 #include "unit6.h"
@@ -30,7 +31,8 @@ QString LIRE_CHEMIN()
 {
     FichierTexte f(QStringLiteral("Chemin.txt"));
     f.ouvrirLecture();
-    QString chemin = f.lireLigne();
+    // The folder's name is kept as the bytes it is made of.
+    const QString chemin = nomDepuisOctets(f.lireLigneOctets());
     f.fermer();
     return chemin + QLatin1Char('/');
 }

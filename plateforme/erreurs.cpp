@@ -28,6 +28,8 @@ ErreurES ErreurES::depuisErrno(int err)
     case EISDIR:
         return ErreurES(5, QStringLiteral("Access denied"));
     case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
         return ErreurES(101, QStringLiteral("Disk write error"));
     case ENAMETOOLONG:
         return ErreurES(3, QStringLiteral("Path not found"));

@@ -1,13 +1,11 @@
 #include "fichiers_texte.h"
 
+#include "ecriture_sure.h"
 #include "erreurs.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "noms_fichiers.h"
 
 #include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,10 +17,77 @@ constexpr qsizetype tailleBloc = 1 << 16;
 
 QByteArray encoder(const QString &nom)
 {
-    return QFile::encodeName(nom);
+    return octetsNom(nom);
+}
+
+// Windows-1252 where it differs from Latin-1 (0x80 to 0x9F).
+constexpr char16_t windows1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// errno of a failed read of the whole file, or 0.
+int lireTout(const QString &nom, QByteArray &octets)
+{
+    const int fd = ::open(encoder(nom).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return EISDIR;
+    }
+    octets.clear();
+    if (S_ISREG(st.st_mode))
+        octets.reserve(qsizetype(st.st_size));
+    char bloc[tailleBloc];
+    for (;;) {
+        const ssize_t n = ::read(fd, bloc, sizeof bloc);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            return err;
+        }
+        if (n == 0)
+            break;
+        octets.append(bloc, n);
+    }
+    ::close(fd);
+    return 0;
+}
+
+// QString::fromUtf8 drops a byte-order mark at the start; here it is text.
+QString depuisUtf8(const char *d, qsizetype n)
+{
+    if (n >= 3 && std::memcmp(d, marqueUtf8, 3) == 0)
+        return QChar(char16_t(0xFEFF)) + QString::fromUtf8(d + 3, n - 3);
+    return QString::fromUtf8(d, n);
 }
 
 } // namespace
+
+QString decoderTexte(const char *octets, qsizetype taille)
+{
+    const auto *d = reinterpret_cast<const unsigned char *>(octets);
+    QString texte;
+    qsizetype i = 0;
+    while (i < taille) {
+        const qsizetype debut = i;
+        int l;
+        while (i < taille && (l = longueurSequenceUtf8(d + i, taille - i)) > 0)
+            i += l;
+        if (debut == 0 && i == taille)
+            return depuisUtf8(octets, taille);  // the usual case: all UTF-8
+        texte += depuisUtf8(octets + debut, i - debut);
+        if (i < taille) {
+            const unsigned char o = d[i++];
+            texte += (o >= 0x80 && o < 0xA0) ? QChar(windows1252[o - 0x80]) : QChar(o);
+        }
+    }
+    return texte;
+}
 
 FichierTexte::FichierTexte(const QString &nom)
     : m_nom(nom.left(longueurNomMax))
@@ -33,8 +98,6 @@ FichierTexte::~FichierTexte()
 {
     if (m_fd >= 0)
         ::close(m_fd);
-    if (!m_nomTemporaire.isEmpty())
-        ::unlink(encoder(m_nomTemporaire).constData());
 }
 
 void FichierTexte::ouvrirLecture()
@@ -63,25 +126,10 @@ void FichierTexte::creer()
         fermer();
     if (m_nom.isEmpty())
         throw ErreurES(2, QStringLiteral("File not found"));
-    QFileInfo info(m_nom);
-    QByteArray modele = encoder(info.absolutePath() + QLatin1Char('/') + QLatin1Char('.')
-                                + info.fileName() + QStringLiteral(".XXXXXX"));
-    if (info.isDir())
-        throw ErreurES(5, QStringLiteral("Access denied"));
-    int fd = ::mkstemp(modele.data());
-    if (fd < 0)
-        throw ErreurES::depuisErrno(errno);
-    // Keep the permissions of the file being replaced, or the usual ones.
-    struct stat st {};
-    if (::stat(encoder(m_nom).constData(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
-    else {
-        mode_t masque = ::umask(0);
-        ::umask(masque);
-        ::fchmod(fd, 0666 & ~masque);
-    }
-    m_fd = fd;
-    m_nomTemporaire = QFile::decodeName(modele);
+    auto ecriture = std::make_unique<EcritureSure>(encoder(m_nom));
+    if (const int err = ecriture->ouvrir())
+        throw ErreurES::depuisErrno(err);
+    m_ecriture = std::move(ecriture);
     m_mode = Mode::Ecriture;
     m_tampon.clear();
 }
@@ -105,28 +153,26 @@ void FichierTexte::fermer()
         throw ErreurES(103, QStringLiteral("File not open"));
     const Mode mode = m_mode;
     m_mode = Mode::Ferme;
-    int err = 0;
     if (mode == Mode::Ecriture) {
         try {
             vider();
         } catch (...) {
-            ::close(m_fd);
+            m_ecriture.reset();
+            if (m_fd >= 0)
+                ::close(m_fd);
             m_fd = -1;
             throw;
         }
-        if (!m_nomTemporaire.isEmpty() && ::fsync(m_fd) != 0)
-            err = errno;
     }
-    if (::close(m_fd) != 0 && err == 0)
-        err = errno;
-    m_fd = -1;
-    if (!m_nomTemporaire.isEmpty()) {
-        const QByteArray temp = encoder(m_nomTemporaire);
-        m_nomTemporaire.clear();
-        if (err == 0 && ::rename(temp.constData(), encoder(m_nom).constData()) != 0)
+    int err = 0;
+    if (m_ecriture) {
+        err = m_ecriture->terminer();
+        m_ecriture.reset();
+    }
+    if (m_fd >= 0) {
+        if (::close(m_fd) != 0 && err == 0 && errno != EINTR)
             err = errno;
-        if (err != 0)
-            ::unlink(temp.constData());
+        m_fd = -1;
     }
     if (err != 0)
         throw ErreurES::depuisErrno(err);
@@ -186,11 +232,17 @@ QString FichierTexte::lireLigne()
         while (fin < m_tampon.size() && d[fin] != '\n' && d[fin] != '\r')
             ++fin;
         if (fin < m_tampon.size() && (d[fin] == '\n' || fin + 1 < m_tampon.size())) {
-            const QString ligne = QString::fromUtf8(d + m_position, fin - m_position);
+            const QString ligne = decoderTexte(d + m_position, fin - m_position);
             m_position = fin + ((d[fin] == '\r' && d[fin + 1] == '\n') ? 2 : 1);
             return ligne;
         }
     }
+    const QByteArray ligne = lireLigneOctets();
+    return decoderTexte(ligne.constData(), ligne.size());
+}
+
+QByteArray FichierTexte::lireLigneOctets()
+{
     QByteArray ligne;
     for (;;) {
         int c = caractere();
@@ -214,7 +266,7 @@ QString FichierTexte::lireLigne()
         ligne.append(m_tampon.constData() + debut, fin - debut);
         m_position = fin;
     }
-    return QString::fromUtf8(ligne);
+    return ligne;
 }
 
 void FichierTexte::passerLigne()
@@ -245,8 +297,12 @@ std::int32_t FichierTexte::lireEntier()
     for (qsizetype k = i; k < mot.size(); ++k)
         if (mot[k] < '0' || mot[k] > '9')
             chiffres = false;
-    if (chiffres && mot.size() - i <= 11)
-        v = mot.toLongLong(&ok, 10);
+    // Leading zeros add nothing to the value, so they do not count against its length.
+    qsizetype premier = i;
+    while (premier + 1 < mot.size() && mot[premier] == '0')
+        ++premier;
+    if (chiffres && mot.size() - premier <= 11)
+        v = QByteArray(mot.left(i) + mot.mid(premier)).toLongLong(&ok, 10);
     if (!ok || v < INT32_MIN || v > INT32_MAX)
         throw ErreurES::formatNumerique();
     return static_cast<std::int32_t>(v);
@@ -274,22 +330,30 @@ void FichierTexte::ecrireEntier(std::int32_t valeur)
 
 void FichierTexte::vider()
 {
-    const char *p = m_tampon.constData();
-    qsizetype reste = m_tampon.size();
-    while (reste > 0) {
-        ssize_t ecrit = ::write(m_fd, p, reste);
-        if (ecrit < 0) {
-            if (errno == EINTR)
+    if (m_tampon.isEmpty())
+        return;
+    int err;
+    if (m_ecriture) {
+        err = m_ecriture->ecrire(m_tampon.constData(), m_tampon.size());
+    } else {
+        err = 0;
+        const char *p = m_tampon.constData();
+        qsizetype reste = m_tampon.size();
+        while (reste > 0 && err == 0) {
+            const ssize_t ecrit = ::write(m_fd, p, size_t(reste));
+            if (ecrit < 0 && errno == EINTR)
                 continue;
-            int err = errno;
-            m_tampon.clear();
-            throw err == ENOSPC ? ErreurES(101, QStringLiteral("Disk write error"))
-                                : ErreurES::depuisErrno(err);
+            if (ecrit < 0)
+                err = errno;
+            else {
+                p += ecrit;
+                reste -= ecrit;
+            }
         }
-        p += ecrit;
-        reste -= ecrit;
     }
     m_tampon.clear();
+    if (err != 0)
+        throw ErreurES::depuisErrno(err);
 }
 
 QStringList decouperLignes(const QByteArray &octets)
@@ -300,53 +364,45 @@ QStringList decouperLignes(const QByteArray &octets)
     qsizetype debut = 0;
     for (qsizetype i = 0; i < n; ++i) {
         if (d[i] == '\n' || d[i] == '\r') {
-            lignes.append(QString::fromUtf8(d + debut, i - debut));
+            lignes.append(decoderTexte(d + debut, i - debut));
             if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
                 ++i;
             debut = i + 1;
         }
     }
     if (debut < n)
-        lignes.append(QString::fromUtf8(d + debut, n - debut));
+        lignes.append(decoderTexte(d + debut, n - debut));
     return lignes;
 }
 
 QByteArray chargerOctets(const QString &nom)
 {
-    QFile f(nom);
-    if (QFileInfo(nom).isDir() || !f.open(QIODevice::ReadOnly))
-        throw ErreurOuvertureFichier(nom);
-    QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError)
+    QByteArray octets;
+    if (lireTout(nom, octets) != 0)
         throw ErreurOuvertureFichier(nom);
     return octets;
 }
 
 QStringList chargerLignes(const QString &nom)
 {
-    QFile f(nom);
-    if (QFileInfo(nom).isDir() || !f.open(QIODevice::ReadOnly))
-        throw ErreurOuvertureFichier(nom);
-    const QByteArray octets = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw ErreurOuvertureFichier(nom);
-    return decouperLignes(octets);
+    return decouperLignes(chargerOctets(nom));
 }
 
-void sauverLignes(const QString &nom, const QStringList &lignes)
+void sauverLignes(const QString &nom, const QStringList &lignes, bool marqueOrdre)
 {
-    QSaveFile f(nom);
-    if (nom.isEmpty() || !f.open(QIODevice::WriteOnly))
-        throw ErreurCreationFichier(nom);
-    qsizetype taille = 0;
+    qsizetype taille = 3;
     for (const QString &l : lignes)
         taille += l.size() + 1;
     QByteArray octets;
     octets.reserve(taille + taille / 4);
+    if (marqueOrdre)
+        octets.append(marqueUtf8);
     for (const QString &l : lignes) {
         octets.append(l.toUtf8());
         octets.append('\n');
     }
-    if (f.write(octets) != octets.size() || !f.commit())
+    EcritureSure ecriture(encoder(nom));
+    if (nom.isEmpty() || ecriture.ouvrir() != 0 || ecriture.ecrire(octets.constData(), octets.size()) != 0
+        || ecriture.terminer() != 0)
         throw ErreurCreationFichier(nom);
 }

@@ -5,14 +5,18 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
+
+class EcritureSure;
 
 // A text file read or written line by line, with the old toolkit's habits:
 // the name is cut to 255 characters, every operation is checked and a failure
-// throws ErreurES. Lines end at LF, CR LF or a lone CR. Text is UTF-8.
+// throws ErreurES. Lines end at LF, CR LF or a lone CR. Text is written as
+// UTF-8 and read by decoderTexte.
 //
-// A file created for writing is written under a temporary name in the same
-// folder and renamed over the old one when it is closed, so a failed write
-// never leaves half a file behind.
+// A file created for writing replaces the old one only when it is closed and
+// every byte is known written (EcritureSure), so a failed write never leaves
+// half a file behind.
 class FichierTexte {
 public:
     static constexpr int longueurNomMax = 255;
@@ -34,6 +38,8 @@ public:
 
     // Reads up to the next line end (left out) and passes over it.
     QString lireLigne();
+    // The same line as the bytes it is made of (a file name, say).
+    QByteArray lireLigneOctets();
     // Passes over the rest of the current line and its line end.
     void passerLigne();
     // Skips every character of code 32 or below, across lines, then reads the
@@ -53,20 +59,29 @@ private:
     void vider();
 
     QString m_nom;
-    QString m_nomTemporaire;
     Mode m_mode = Mode::Ferme;
-    int m_fd = -1;
+    int m_fd = -1;                           // reading, appending
+    std::unique_ptr<EcritureSure> m_ecriture;  // created
     QByteArray m_tampon;
     qsizetype m_position = 0;
     bool m_finAtteinte = false;
 };
 
+// Text as read from a file: every valid UTF-8 sequence is read as UTF-8, and
+// only the bytes that are not are read as Windows-1252 (older files), so a
+// stray byte does not garble the correct accents around it.
+QString decoderTexte(const char *octets, qsizetype taille);
+
+// The UTF-8 byte-order mark.
+inline constexpr char marqueUtf8[] = "\xEF\xBB\xBF";
+
 // Whole-file load and save of a control's lines (memos, editors). A line ends
 // at LF, CR LF or a lone CR; a last line end adds no empty line. The save puts
-// one LF after every line and goes through a temporary file and a rename.
+// one LF after every line, after a byte-order mark if asked, and replaces the
+// file whole or not at all (EcritureSure).
 // Failures: ErreurOuvertureFichier / ErreurCreationFichier with the name.
 QStringList chargerLignes(const QString &nom);
-void sauverLignes(const QString &nom, const QStringList &lignes);
+void sauverLignes(const QString &nom, const QStringList &lignes, bool marqueOrdre = false);
 
 // Splits a text into lines by the same rule as chargerLignes.
 QStringList decouperLignes(const QByteArray &octets);

@@ -1,11 +1,16 @@
 // Text files read and written line by line, and whole-file loads and saves.
 #include "erreurs.h"
 #include "fichiers_texte.h"
+#include "noms_fichiers.h"
 #include "test_main.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestFichiersTexte : public QObject {
     Q_OBJECT
@@ -58,13 +63,16 @@ private slots:
 
     void entiers()
     {
-        const QString chemin = ecrire(QStringLiteral("e.txt"), " \t\n-12 reste\n+7\n2147483647");
+        const QString chemin = ecrire(QStringLiteral("e.txt"), " \t\n-12 reste\n+7\n2147483647\n000000000012\n-00000000000000000007");
         FichierTexte f(chemin);
         f.ouvrirLecture();
         QCOMPARE(f.lireEntier(), -12);
         f.passerLigne();
         QCOMPARE(f.lireEntier(), 7);
         QCOMPARE(f.lireEntier(), 2147483647);
+        // Leading zeros do not count against a value's length.
+        QCOMPARE(f.lireEntier(), 12);
+        QCOMPARE(f.lireEntier(), -7);
         QCOMPARE(f.lireEntier(), 0); // end of the file: 0, no error
         f.fermer();
     }
@@ -84,6 +92,114 @@ private slots:
         FichierTexte f(ecrire(QStringLiteral("i.txt"), contenu));
         f.ouvrirLecture();
         QVERIFY_THROWS_EXCEPTION(ErreurES, f.lireEntier());
+    }
+
+    // Valid UTF-8 is read as UTF-8; only the bytes that are not are read as
+    // Windows-1252, so a stray byte leaves the correct accents alone.
+    void encodage_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::newRow("UTF-8") << QByteArray("D\xc3\xa9" "but\n") << QStringList{u"Début"_qs};
+        QTest::newRow("un octet isolé") << QByteArray("D\xc3\xa9" "but\n\xe9l\xe8ve\n")
+                                         << QStringList{u"Début"_qs, u"élève"_qs};
+        QTest::newRow("les deux sur une ligne") << QByteArray("\xc3\xa9t\xe9") << QStringList{u"été"_qs};
+        QTest::newRow("Windows-1252 propre") << QByteArray("\x80 \x96\x9c") << QStringList{u"€ –œ"_qs};
+        QTest::newRow("séquence coupée") << QByteArray("a\xc3\nb") << QStringList{u"aÃ"_qs, u"b"_qs};
+        QTest::newRow("surrogat codé") << QByteArray("\xed\xa0\x80") << QStringList{u"í\u00a0€"_qs};
+        QTest::newRow("forme trop longue") << QByteArray("\xc0\xaf") << QStringList{u"À¯"_qs};
+        QTest::newRow("4 octets") << QByteArray("\xf0\x9f\x98\x80") << QStringList{u"\U0001F600"_qs};
+        QTest::newRow("marque d'ordre gardée") << QByteArray("\xef\xbb\xbfx\n\xef\xbb\xbfy")
+                                                << QStringList{u"\ufeffx"_qs, u"\ufeffy"_qs};
+    }
+    void encodage()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(QStringList, lignes);
+        const QString chemin = ecrire(QStringLiteral("c.txt"), contenu);
+        QCOMPARE(toutesLesLignes(chemin), lignes);
+        QCOMPARE(chargerLignes(chemin), lignes);
+    }
+
+    // A name read from a file keeps the bytes it is made of, UTF-8 or not.
+    void nomGardeSesOctets()
+    {
+        const QByteArray octets("/tmp/inst\xe9/caf\xc3\xa9/\xff");
+        const QString chemin = ecrire(QStringLiteral("Chemin.txt"), octets + "\r\n");
+        FichierTexte f(chemin);
+        f.ouvrirLecture();
+        const QString nom = nomDepuisOctets(f.lireLigneOctets());
+        f.fermer();
+        QCOMPARE(octetsNom(nom), octets);
+        QVERIFY(nom.contains(u"café"_qs));
+        // A file under such a name is written and read back by it.
+        const QString fichier = nomDepuisOctets(QFile::encodeName(m_dossier.path()) + "/r\xe9sultat");
+        sauverLignes(fichier, {"un"});
+        QVERIFY(::access((QFile::encodeName(m_dossier.path()) + "/r\xe9sultat").constData(), F_OK) == 0);
+        QCOMPARE(chargerLignes(fichier), QStringList{"un"});
+        // Qt's own folder removal could not name it.
+        ::unlink(octetsNom(fichier).constData());
+    }
+
+    // A folder that refuses new files: the file, writable itself, is
+    // rewritten in place, by a user who is not its folder's owner.
+    void dossierVerrouille()
+    {
+        const QString dossier = m_dossier.path() + QStringLiteral("/verrou");
+        QVERIFY(QDir().mkpath(dossier));
+        const QString options = dossier + QStringLiteral("/Options.txt");
+        const QString algo = dossier + QStringLiteral("/a.Alg");
+        ecrire(QStringLiteral("verrou/Options.txt"), "1\n2\n3\n");
+        ecrire(QStringLiteral("verrou/a.Alg"), "un texte plus long que le nouveau\n");
+        for (const QString &n : {options, algo})
+            QVERIFY(::chmod(QFile::encodeName(n).constData(), 0666) == 0);
+        QVERIFY(::chmod(QFile::encodeName(dossier).constData(), 0755) == 0);
+        auto ecrireTout = [&] {
+            FichierTexte f(options);
+            f.creer();
+            f.ecrireEntier(-5);
+            f.ecrireLigne();
+            f.fermer();
+            sauverLignes(algo, {"court"});
+        };
+        if (::geteuid() == 0) {
+            // root writes anywhere: the writer is a plain user, in a child.
+            QVERIFY(::chmod(QFile::encodeName(m_dossier.path()).constData(), 0755) == 0);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                int code = 0;
+                try {
+                    if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                        ::_exit(3);
+                    ecrireTout();
+                } catch (...) {
+                    code = 1;
+                }
+                ::_exit(code);
+            }
+            int statut = 0;
+            QVERIFY(::waitpid(pid, &statut, 0) == pid);
+            QVERIFY(WIFEXITED(statut));
+            QCOMPARE(WEXITSTATUS(statut), 0);
+        } else {
+            QVERIFY(::chmod(QFile::encodeName(dossier).constData(), 0555) == 0);
+            ecrireTout();
+            ::chmod(QFile::encodeName(dossier).constData(), 0755);
+        }
+        QCOMPARE(toutesLesLignes(options), QStringList{"-5"});
+        QCOMPARE(chargerLignes(algo), QStringList{"court"});
+        QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no temporary left
+    }
+
+    // A link stays a link: the file it names is the one replaced.
+    void lienSuivi()
+    {
+        const QString cible = ecrire(QStringLiteral("cible.Alg"), "ancien\n");
+        const QString lien = m_dossier.path() + QStringLiteral("/lien.Alg");
+        QVERIFY(QFile::link(cible, lien));
+        sauverLignes(lien, {"nouveau"});
+        QVERIFY(QFileInfo(lien).isSymLink());
+        QCOMPARE(chargerLignes(cible), QStringList{"nouveau"});
     }
 
     void ecritureRemplaceEnEntier()

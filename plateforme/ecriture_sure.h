@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+
+// A file replaced whole or not at all. The bytes go to a temporary file in
+// the same folder, which replaces the file only once every byte is known to
+// be on the disk (each write, fsync and close checked), so a full disk, a
+// quota or a file-size limit leaves the former file as it was.
+//
+// Where that cannot work, the file is rewritten in place, as careful editors
+// do: when the folder refuses a temporary file but the file itself is
+// writable (a shared installation), and when a rename would lose what the
+// file is (another owner, other hard links). The content is then gathered and
+// written at the end, after the space it needs has been reserved, so a full
+// disk is still found before the first byte of the file changes.
+//
+// Every call gives 0 or the errno of the failure.
+class EcritureSure {
+public:
+    explicit EcritureSure(const QByteArray &nom);
+    ~EcritureSure();  // an unfinished write is abandoned, the file untouched
+    EcritureSure(const EcritureSure &) = delete;
+    EcritureSure &operator=(const EcritureSure &) = delete;
+
+    int ouvrir();
+    int ecrire(const char *donnees, qsizetype taille);
+    int terminer();
+
+    bool enPlace() const { return m_enPlace; }
+
+private:
+    int ouvrirEnPlace(bool creer);
+    int terminerEnPlace();
+    void abandonner();
+
+    QByteArray m_cible;
+    QByteArray m_temporaire;
+    QByteArray m_enAttente;  // in place: the whole content
+    int m_fd = -1;
+    bool m_enPlace = false;
+    bool m_creeEnPlace = false;
+};
