@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Set-up, build, then every test (GUI tests on the offscreen platform).
+# Set-up, build, then every test (GUI tests on the offscreen platform), first
+# in the release build, then again in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, where any report fails its test.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 bash "$racine/scripts/installer-dependances.sh"
 bash "$racine/scripts/construire.sh"
-cd "$racine/build"
 export QT_QPA_PLATFORM=offscreen
+cd "$racine/build"
+ctest --output-on-failure -j"$(nproc)"
+
+cmake -S "$racine" -B "$racine/build-sanitizer" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVENOR_SANITIZE=ON
+cmake --build "$racine/build-sanitizer" -j"$(nproc)"
+cd "$racine/build-sanitizer"
+# Qt keeps some allocations of its own until exit: those leaks alone are suppressed.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+if [ -f "$racine/tests/support/lsan.supp" ]; then
+  export LSAN_OPTIONS=suppressions="$racine/tests/support/lsan.supp":print_suppressions=0
+fi
 ctest --output-on-failure -j"$(nproc)"

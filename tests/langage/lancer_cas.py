@@ -92,10 +92,13 @@ def read_lines(path):
 
 def run(executer, folder, words):
     try:
-        subprocess.run([executer, os.path.join(folder, "F_A_X")] + words,
-                       timeout=TIMEOUT, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        done = subprocess.run([executer, os.path.join(folder, "F_A_X")] + words,
+                              timeout=TIMEOUT, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     except subprocess.TimeoutExpired:
         return "l'exécuteur ne s'est pas arrêté en %d s" % TIMEOUT
+    # The executor writes nothing there: anything is a fault (a sanitizer's report, say).
+    if done.stderr:
+        return "sortie d'erreur de l'exécuteur : " + done.stderr.decode("utf-8", "replace")[:4000]
     lines = read_lines(os.path.join(folder, "F_erreur.txt"))
     if lines is None:
         return "pas de F_erreur.txt"
