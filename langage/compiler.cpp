@@ -1,5 +1,6 @@
 #include "nodes.h"
 
+#include <algorithm>
 #include <map>
 
 namespace orvo {
@@ -26,8 +27,10 @@ public:
             code.cells = std::max<std::int64_t>(m.frameCells, 1);
             code.resultSetSlot = m.isFunction ? m.resultSetSlot : -1;
             code.plain = plainFrame(m);
+            layout(m, code);
             codes_[&m] = &code;
         }
+        layout(program_.main, *out_.main);
         current_ = &program_.main;
         block(program_.program->body, out_.main->body);
         for (std::size_t k = 0; k < program_.modules.size(); ++k) {
@@ -41,6 +44,64 @@ private:
     CompiledProgram& out_;
     std::map<const ModuleInfo*, ModuleCode*> codes_;
     const ModuleInfo* current_ = nullptr;
+    int line_ = 0;  // the line of the statement or expression being compiled
+
+    // The cells of a value of type t, computed without overflow: -1 when beyond any memory.
+    static std::int64_t cellsOf(const Type* t, int depth = 0)
+    {
+        if (depth > 64)
+            return -1;
+        switch (t->kind) {
+        case TypeKind::Array: {
+            std::int64_t n = cellsOf(t->element, depth + 1);
+            for (const Dimension& d : t->dims) {
+                if (d.high < d.low)
+                    return -1;
+                const std::uint64_t count = static_cast<std::uint64_t>(d.high) - static_cast<std::uint64_t>(d.low) + 1;
+                if (n < 0 || count == 0 || count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ||
+                    __builtin_mul_overflow(n, static_cast<std::int64_t>(count), &n))
+                    return -1;
+            }
+            return n;
+        }
+        case TypeKind::Structure: {
+            std::int64_t n = 0;
+            for (const FieldInfo& f : t->fields) {
+                const std::int64_t k = cellsOf(f.type, depth + 1);
+                if (k < 0 || __builtin_add_overflow(n, k, &n))
+                    return -1;
+            }
+            return std::max<std::int64_t>(n, 1);
+        }
+        default:
+            return 1;
+        }
+    }
+
+    // Each variable's end in the frame, and the first declaration too large for any memory.
+    static void layout(const ModuleInfo& m, ModuleCode& code)
+    {
+        std::vector<const VariableInfo*> all(m.params.begin(), m.params.end());
+        all.insert(all.end(), m.locals.begin(), m.locals.end());
+        if (m.result)
+            all.push_back(m.result);
+        std::sort(all.begin(), all.end(), [](const VariableInfo* a, const VariableInfo* b) { return a->slot < b->slot; });
+        std::int64_t top = 0;
+        for (const VariableInfo* v : all) {
+            const std::int64_t n = v->byRef ? 1 : cellsOf(v->type);
+            std::int64_t end;
+            if (n < 0 || n != (v->byRef ? 1 : v->type->cells) || __builtin_add_overflow(v->slot, n, &end) ||
+                end > std::numeric_limits<std::int64_t>::max() / static_cast<std::int64_t>(sizeof(Value))) {
+                if (!code.tooLargeLine)
+                    code.tooLargeLine = v->line;
+                continue;
+            }
+            top = std::max(top, end);
+            code.ends.emplace_back(end, v->line);
+        }
+        if (!code.tooLargeLine && top > code.cells)
+            code.tooLargeLine = all.empty() ? m.debutLine : all.back()->line;
+    }
 
     std::string labelOf(const Expr& e) const
     {
@@ -94,7 +155,25 @@ private:
         return n;
     }
 
+    // An expression; one written on a later line than what holds it reports its faults there.
     NodePtr expr(const Expr& e)
+    {
+        if (e.line == line_)
+            return exprHere(e);
+        const int outer = line_;
+        line_ = e.line;
+        NodePtr inner = exprHere(e);
+        line_ = outer;
+        auto n = std::make_unique<OnLine>();
+        n->type = inner->type;
+        n->text = inner->text;
+        n->label = inner->label;
+        n->line = e.line;
+        n->inner = std::move(inner);
+        return n;
+    }
+
+    NodePtr exprHere(const Expr& e)
     {
         switch (e.kind) {
         case ExprKind::Integer: { auto n = make<IntLit>(e); n->value = e.intValue; return n; }
@@ -137,18 +216,18 @@ private:
                 n->resultSlot = e.module->result->slot;
                 for (std::size_t k = 0; k < e.operands.size(); ++k) {
                     const Expr& a = *e.operands[k];
-                    n->args.push_back(expr(a));
-                    n->slots.push_back(e.module->params[k]->slot);
-                    IntFunctionCall::LocalPlusConst q;
+                    IntFunctionCall::Arg q;
+                    q.node = expr(a);
+                    q.slot = e.module->params[k]->slot;
                     if (a.kind == ExprKind::Binary && (a.op == Op::Add || a.op == Op::Sub) &&
                         isLocalInt(*a.operands[0]) && a.operands[1]->kind == ExprKind::Integer &&
-                        a.operands[1]->intValue != std::numeric_limits<std::int64_t>::min()) {
-                        q.slot = a.operands[0]->variable->slot;
+                        a.operands[1]->intValue != std::numeric_limits<std::int64_t>::min() && a.line == line_) {
+                        q.from = a.operands[0]->variable->slot;
                         q.k = a.op == Op::Add ? a.operands[1]->intValue : -a.operands[1]->intValue;
-                    } else if (isLocalInt(a)) {
-                        q.slot = a.variable->slot;
+                    } else if (isLocalInt(a) && a.line == line_) {
+                        q.from = a.variable->slot;
                     }
-                    n->quick.push_back(q);
+                    n->args.push_back(std::move(q));
                 }
                 return n;
             }
@@ -237,32 +316,66 @@ private:
             auto n = make<StringIndex>(e);
             n->base = expr(base);
             n->index = expr(*e.operands[1]);
+            if (base.kind == ExprKind::Name && !base.variable->byRef && base.line == line_)
+                n->localSlot = base.variable->slot;
             return n;
         }
         const Type* at = base.type;
-        std::vector<std::int64_t> strides(at->dims.size());
-        std::int64_t stride = at->element->cells;
-        for (std::size_t k = at->dims.size(); k-- > 0;) {
-            strides[k] = stride;
-            stride *= at->dims[k].count();
+        if (isUnboxedArray(at) && at->dims.size() == 1 && base.kind == ExprKind::Name && !base.variable->byRef &&
+            base.line == line_) {
+            const Expr& ix = *e.operands[1];
+            auto fill = [&](auto n) -> NodePtr {
+                n->slot = base.variable->slot;
+                n->index = expr(ix);
+                n->low = at->dims[0].low;
+                n->high = at->dims[0].high;
+                n->count = static_cast<std::uint64_t>(at->dims[0].high) - static_cast<std::uint64_t>(at->dims[0].low) + 1;
+                n->baseText = labelOf(base);
+                n->baseLabel = quoted(n->baseText);
+                return n;
+            };
+            if (isLocalInt(ix) && ix.line == line_) {
+                auto n = make<Unboxed1Local<IndexByLocal>>(e);
+                n->how.slot = ix.variable->slot;
+                return fill(std::move(n));
+            }
+            if (ix.kind == ExprKind::Binary && (ix.op == Op::Add || ix.op == Op::Sub) && isLocalInt(*ix.operands[0]) &&
+                ix.operands[1]->kind == ExprKind::Integer &&
+                ix.operands[1]->intValue != std::numeric_limits<std::int64_t>::min() && ix.line == line_) {
+                auto n = make<Unboxed1Local<IndexByLocalPlus>>(e);
+                n->how.slot = ix.operands[0]->variable->slot;
+                n->how.k = ix.op == Op::Add ? ix.operands[1]->intValue : -ix.operands[1]->intValue;
+                return fill(std::move(n));
+            }
+            return fill(make<Unboxed1Local<IndexByNode>>(e));
         }
-        if (at->dims.size() == 1 && base.kind == ExprKind::Name && !base.variable->byRef) {
-            auto n = make<Index1Local>(e);
-            n->slot = base.variable->slot;
-            n->index = expr(*e.operands[1]);
-            n->low = at->dims[0].low;
-            n->high = at->dims[0].high;
-            n->stride = strides[0];
-            n->baseText = labelOf(base);
-            n->baseLabel = quoted(n->baseText);
+        // Strides in elements; the array's size was checked against overflow with its declaration
+        // (ModuleCode::tooLargeLine), so the products below stay in range for any array that exists.
+        Indexing ix;
+        ix.dims = at->dims;
+        ix.strides.assign(at->dims.size(), 1);
+        std::int64_t stride = 1;
+        for (std::size_t k = at->dims.size(); k-- > 0;) {
+            ix.strides[k] = stride;
+            const std::uint64_t count = static_cast<std::uint64_t>(at->dims[k].high) - static_cast<std::uint64_t>(at->dims[k].low) + 1;
+            if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ||
+                __builtin_mul_overflow(stride, static_cast<std::int64_t>(count), &stride))
+                stride = std::numeric_limits<std::int64_t>::max();
+        }
+        ix.baseLabel = quoted(labelOf(base));
+        for (std::size_t k = 1; k < e.operands.size(); ++k)
+            ix.indices.push_back(expr(*e.operands[k]));
+        if (isUnboxedArray(at)) {
+            auto n = make<UnboxedIndex>(e);
+            n->base = placeOrTemp(base);
+            n->count = stride;
+            n->ix = std::move(ix);
             return n;
         }
         auto n = make<IndexNode>(e);
         n->base = placeOrTemp(base);
-        for (std::size_t k = 1; k < e.operands.size(); ++k)
-            n->indices.push_back(expr(*e.operands[k]));
-        n->dims = at->dims;
-        n->strides = strides;
+        n->elementCells = at->element->cells;
+        n->ix = std::move(ix);
         return n;
     }
 
@@ -485,12 +598,15 @@ private:
 
     void block(const Block& b, StmtList& out)
     {
+        const int outer = line_;
         for (const StmtPtr& s : b)
             out.push_back(statement(*s));
+        line_ = outer;
     }
 
     std::unique_ptr<StmtNode> statement(const Stmt& s)
     {
+        line_ = s.line;
         std::unique_ptr<StmtNode> n = statementNode(s);
         n->line = s.line;
         return n;
@@ -573,7 +689,28 @@ private:
             root = root->operands[0].get();
         if (root->kind == ExprKind::Name && root->variable->isResult)
             n->resultFlag = current_->resultSetSlot;
+        if (auto u = unboxedAssignment<IndexByLocal>(*n))
+            return u;
+        if (auto u = unboxedAssignment<IndexByLocalPlus>(*n))
+            return u;
+        if (auto u = unboxedAssignment<IndexByNode>(*n))
+            return u;
         return n;
+    }
+
+    // t[e] := v on an unboxed array of the module: stored without a spot.
+    template <typename Index>
+    std::unique_ptr<StmtNode> unboxedAssignment(AssignBase& n)
+    {
+        auto* element = dynamic_cast<Unboxed1Local<Index>*>(n.target.get());
+        if (!element)
+            return nullptr;
+        auto a = std::make_unique<AssignUnboxed1<Index>>();
+        a->element = element;
+        a->target = std::move(n.target);
+        a->value = std::move(n.value);
+        a->resultFlag = n.resultFlag;
+        return a;
     }
 
     std::unique_ptr<StmtNode> statementNode(const Stmt& s)
@@ -666,6 +803,7 @@ private:
         case StmtKind::Allocate: {
             auto n = std::make_unique<AllocateNode>();
             n->pointer = traced(*s.exprs[0]);
+            n->cells = cellsOf(s.exprs[0]->type->element);
             return n;
         }
         case StmtKind::Free: {

@@ -1,6 +1,9 @@
 #include "context.h"
 
+#include <algorithm>
 #include <ctime>
+#include <limits>
+#include <new>
 
 namespace orvo {
 
@@ -9,11 +12,39 @@ void fault(std::string message)
     throw RuntimeFault{std::move(message)};
 }
 
-Heap::~Heap() = default;
+Heap::~Heap()
+{
+    for (Block& b : blocks_)
+        freeCells(b.cells, b.count);
+    for (auto& [cells, count] : graveyard_)
+        freeCells(cells, count);
+}
+
+namespace {
+
+std::int64_t blockBytes(std::int64_t cells)
+{
+    std::int64_t bytes;
+    if (cells < 0 || __builtin_mul_overflow(cells, static_cast<std::int64_t>(sizeof(Value)), &bytes) ||
+        __builtin_add_overflow(bytes, 32, &bytes))
+        return std::numeric_limits<std::int64_t>::max();
+    return bytes;
+}
+
+} // namespace
 
 Value Heap::allocate(std::int64_t cells)
 {
-    budget_.take(cells * static_cast<std::int64_t>(sizeof(Value)) + 32);
+    budget_.take(blockBytes(cells));
+    Value* made;
+    try {
+        if (free_.empty() && blocks_.size() == blocks_.capacity())
+            blocks_.reserve(std::max<std::size_t>(16, 2 * blocks_.capacity()));
+        made = newCells(cells);
+    } catch (const std::bad_alloc&) {
+        budget_.give(blockBytes(cells));
+        MemoryBudget::exceeded(0);  // the system gave less than the budget: the same fault
+    }
     std::size_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -23,7 +54,7 @@ Value Heap::allocate(std::int64_t cells)
         blocks_.emplace_back();
     }
     Block& b = blocks_[index];
-    b.cells.reset(new Value[static_cast<std::size_t>(cells)]);
+    b.cells = made;
     b.count = cells;
     if (nextSerial_ == 0)
         fault("trop d'allocations par ALLOUER");
@@ -43,7 +74,7 @@ Value* Heap::cells(const Value& p, const std::string& label)
         fault("valeur non définie : le pointeur " + label + " n'a pas encore reçu de valeur");
     if (!isLive(p))
         fault("pointeur " + label + " invalide : la valeur qu'il désignait a été libérée par LIBERER");
-    return blocks_[static_cast<std::size_t>(p.u.i)].cells.get();
+    return blocks_[static_cast<std::size_t>(p.u.i)].cells;
 }
 
 void Heap::release(const Value& p, const std::string& label, bool deferred)
@@ -53,12 +84,14 @@ void Heap::release(const Value& p, const std::string& label, bool deferred)
     b.serial = 0;
     if (deferred) {
         // A VAR parameter of a running module may still refer to these cells.
-        graveyard_.emplace_back(std::move(b.cells), b.count);
+        graveyard_.emplace_back(b.cells, b.count);
+        b.cells = nullptr;
         buriedBytes_ += b.count * static_cast<std::int64_t>(sizeof(Value));
         buryPending = true;
     } else {
-        b.cells.reset();
-        budget_.give(b.count * static_cast<std::int64_t>(sizeof(Value)) + 32);
+        freeCells(b.cells, b.count);
+        b.cells = nullptr;
+        budget_.give(blockBytes(b.count));
     }
     free_.push_back(static_cast<std::size_t>(p.u.i));
 }
@@ -66,8 +99,8 @@ void Heap::release(const Value& p, const std::string& label, bool deferred)
 void Heap::bury()
 {
     for (auto& [cells, count] : graveyard_) {
-        cells.reset();
-        budget_.give(count * static_cast<std::int64_t>(sizeof(Value)) + 32);
+        freeCells(cells, count);
+        budget_.give(blockBytes(count));
     }
     graveyard_.clear();
     buryPending = false;

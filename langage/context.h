@@ -22,7 +22,7 @@ public:
     explicit Heap(MemoryBudget& budget) : budget_(budget) {}
     ~Heap();
 
-    Value allocate(std::int64_t cells);
+    Value allocate(std::int64_t cells);  // the cells of one block, `cells` below the budget
     // The cells a pointer refers to; `label` names the pointer in messages.
     Value* cells(const Value& p, const std::string& label);
     bool isLive(const Value& p) const
@@ -39,14 +39,14 @@ public:
 
 private:
     struct Block {
-        std::unique_ptr<Value[]> cells;
+        Value* cells = nullptr;  // newCells
         std::int64_t count = 0;
         std::uint32_t serial = 0;  // 0: free
     };
     MemoryBudget& budget_;
     std::vector<Block> blocks_;
     std::vector<std::size_t> free_;
-    std::vector<std::pair<std::unique_ptr<Value[]>, std::int64_t>> graveyard_;
+    std::vector<std::pair<Value*, std::int64_t>> graveyard_;
     std::uint32_t nextSerial_ = 1;
     std::int64_t buriedBytes_ = 0;
 };

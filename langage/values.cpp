@@ -1,14 +1,26 @@
 #include "values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace orvo {
 
 void MemoryBudget::exhausted()
 {
     used_ = limit_;  // the fault is reported once; what follows only frees
-    throw RuntimeFault{"mémoire de l'algorithme épuisée : ses données dépassent 1 Go"};
+    exceeded(0);
+}
+
+void MemoryBudget::exceeded(int line)
+{
+    throw RuntimeFault{"mémoire de l'algorithme épuisée : ses données dépassent 1 Go", line};
 }
 
 void StrObj::charge()
@@ -54,9 +66,90 @@ Value Value::string(std::u32string s, MemoryBudget& budget)
     return x;
 }
 
+ArrayObj::ArrayObj(std::int64_t n) : count(n), words(new std::int64_t[static_cast<std::size_t>(n)])
+{
+    std::fill(words, words + n, kUnset);
+}
+
+ArrayObj::ArrayObj(const ArrayObj& o) : count(o.count), words(new std::int64_t[static_cast<std::size_t>(o.count)])
+{
+    std::memcpy(words, o.words, static_cast<std::size_t>(count) * sizeof(std::int64_t));
+    if (o.setBits) {
+        const auto n = static_cast<std::size_t>((count + 63) / 64);
+        setBits = new std::uint64_t[n];
+        std::memcpy(setBits, o.setBits, n * sizeof(std::uint64_t));
+    }
+}
+
+ArrayObj::~ArrayObj()
+{
+    delete[] words;
+    delete[] setBits;
+}
+
+void ArrayObj::assign(const ArrayObj& o)
+{
+    if (this == &o)
+        return;
+    std::memcpy(words, o.words, static_cast<std::size_t>(count) * sizeof(std::int64_t));
+    const auto n = static_cast<std::size_t>((count + 63) / 64);
+    if (o.setBits) {
+        if (!setBits)
+            setBits = new std::uint64_t[n];
+        std::memcpy(setBits, o.setBits, n * sizeof(std::uint64_t));
+    } else if (setBits) {
+        std::memset(setBits, 0, n * sizeof(std::uint64_t));
+    }
+}
+
+void ArrayObj::markSet(std::int64_t k)
+{
+    if (!setBits) {
+        const auto n = static_cast<std::size_t>((count + 63) / 64);
+        setBits = new std::uint64_t[n]();
+    }
+    setBits[k >> 6] |= std::uint64_t(1) << (k & 63);
+}
+
+Value ArrayObj::cell(std::int64_t k, TypeKind kind) const
+{
+    Value v;
+    if (!has(k))
+        return v;
+    const std::int64_t w = words[k];
+    switch (kind) {
+    case TypeKind::Integer: v.tag = Tag::Int; v.u.i = w; break;
+    case TypeKind::Real: v.tag = Tag::Real; v.u.r = std::bit_cast<double>(w); break;
+    case TypeKind::Boolean: v.tag = Tag::Bool; v.u.b = w != 0; break;
+    default: v.tag = Tag::Char; v.u.c = static_cast<char32_t>(w); break;
+    }
+    return v;
+}
+
+bool isUnboxedArray(const Type* t)
+{
+    if (t->kind != TypeKind::Array)
+        return false;
+    const TypeKind k = t->element->kind;
+    return k == TypeKind::Integer || k == TypeKind::Real || k == TypeKind::Boolean || k == TypeKind::Char;
+}
+
+std::int64_t wordOf(const Value& v)
+{
+    switch (v.tag) {
+    case Tag::Int: return v.u.i;
+    case Tag::Real: return std::bit_cast<std::int64_t>(v.u.r);
+    case Tag::Bool: return v.u.b ? 1 : 0;
+    case Tag::Char: return static_cast<std::int64_t>(v.u.c);
+    default: return ArrayObj::kUnset;
+    }
+}
+
 void Value::retain()
 {
-    if (tag == Tag::Str) {
+    if (tag == Tag::Array) {
+        u.a = new ArrayObj(*u.a);
+    } else if (tag == Tag::Str) {
         ++u.s->refs;
     } else if (tag == Tag::Container) {
         const ContainerObj* from = u.k;
@@ -71,7 +164,9 @@ void Value::retain()
 
 void Value::release()
 {
-    if (tag == Tag::Str) {
+    if (tag == Tag::Array) {
+        delete u.a;
+    } else if (tag == Tag::Str) {
         if (--u.s->refs == 0) {
             if (u.s->budget)
                 u.s->budget->give(u.s->charged);
@@ -160,7 +255,10 @@ namespace {
 
 constexpr std::size_t kMaxShown = 10;
 constexpr std::size_t kMaxTextLength = 10'000;
+constexpr std::size_t kMaxTracedChars = 200;  // a longer CHAINE is cut in a trace record
 
+// Quoted (the trace's texts), a CHAINE longer than kMaxTracedChars shows its first characters and
+// "...": only those are formatted, so a string of megabytes costs no more than a short one.
 void quotedText(std::string& out, std::u32string_view s, bool quote)
 {
     if (!quote) {
@@ -168,6 +266,9 @@ void quotedText(std::string& out, std::u32string_view s, bool quote)
             appendUtf8(out, c);
         return;
     }
+    const bool cut = s.size() > kMaxTracedChars;
+    if (cut)
+        s = s.substr(0, kMaxTracedChars);
     out += '\'';
     for (char32_t c : s) {
         if (c == U'\'')
@@ -175,6 +276,8 @@ void quotedText(std::string& out, std::u32string_view s, bool quote)
         appendUtf8(out, c);
     }
     out += '\'';
+    if (cut)
+        out += "...";
 }
 
 void text(std::string& out, const Value* cells, const Type* t, bool quote, int depth);
@@ -205,6 +308,21 @@ void text(std::string& out, const Value* cells, const Type* t, bool quote, int d
     }
     switch (t->kind) {
     case TypeKind::Array:
+        if (isUnboxedArray(t)) {
+            const ArrayObj* a = cells[0].tag == Tag::Array ? cells[0].u.a : nullptr;
+            const std::int64_t count = t->elementCount;
+            out += '[';
+            for (std::int64_t i = 0; i < count && i < static_cast<std::int64_t>(kMaxShown); ++i) {
+                if (i)
+                    out += ", ";
+                const Value v = a ? a->cell(i, t->element->kind) : Value();
+                text(out, &v, t->element, quote, depth + 1);
+            }
+            if (count > static_cast<std::int64_t>(kMaxShown))
+                out += ", ...";
+            out += ']';
+            return;
+        }
         elements(out, cells, static_cast<std::size_t>(t->elementCount), t->element, quote, depth);
         return;
     case TypeKind::Structure:
@@ -261,7 +379,91 @@ std::string valueText(const Value* cells, const Type* t, bool quoteText)
 void copyCells(Value* to, const Value* from, std::int64_t n)
 {
     for (std::int64_t i = 0; i < n; ++i)
-        to[i] = from[i];
+        if (from[i].tag != Tag::Undef || to[i].tag != Tag::Undef)
+            to[i] = from[i];
+}
+
+namespace {
+
+// Rows of cells from this size on are mapped from the system: their pages stay untouched, and
+// out of the resident memory, until a cell is written.
+constexpr std::size_t kMappedBytes = std::size_t(1) << 20;
+
+std::size_t cellBytes(std::int64_t n)
+{
+    return static_cast<std::size_t>(std::max<std::int64_t>(n, 1)) * sizeof(Value);
+}
+
+} // namespace
+
+Value* newCells(std::int64_t n)
+{
+    // Zeroed memory is a row of cells without value.
+    const std::size_t bytes = cellBytes(n);
+    if (bytes >= kMappedBytes) {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        return static_cast<Value*>(p);
+    }
+    void* p = std::calloc(bytes / sizeof(Value), sizeof(Value));
+    if (!p)
+        throw std::bad_alloc();
+    return static_cast<Value*>(p);
+}
+
+void freeCells(Value* cells, std::int64_t n)
+{
+    if (!cells)
+        return;
+    clearCells(cells, n);
+    const std::size_t bytes = cellBytes(n);
+    if (bytes >= kMappedBytes)
+        munmap(cells, bytes);
+    else
+        std::free(cells);
+}
+
+namespace {
+
+void clearRow(Value* cells, std::int64_t n)
+{
+    for (std::int64_t i = 0; i < n; ++i)
+        if (cells[i].tag != Tag::Undef)
+            cells[i].clear();
+}
+
+} // namespace
+
+void clearCells(Value* cells, std::int64_t n)
+{
+    if (cellBytes(n) < kMappedBytes) {
+        clearRow(cells, n);
+        return;
+    }
+    // Reading a page never written would bring it in: only the pages in memory are looked at.
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(cells);
+    const auto end = reinterpret_cast<std::uintptr_t>(cells + n);
+    const std::uintptr_t first = begin & ~(page - 1);
+    const std::size_t pages = (end - first + page - 1) / page;
+    std::vector<unsigned char> resident(pages);
+    if (mincore(reinterpret_cast<void*>(first), pages * page, resident.data()) != 0) {
+        clearRow(cells, n);
+        return;
+    }
+    for (std::size_t k = 0; k < pages; ++k) {
+        if (!(resident[k] & 1))
+            continue;
+        const std::uintptr_t from = std::max(begin, first + k * page);
+        const std::uintptr_t to = std::min(end, first + (k + 1) * page);
+        // Cells that straddle a page edge are counted in the page where they begin.
+        Value* a = cells + (from - begin + sizeof(Value) - 1) / sizeof(Value);
+        Value* b = cells + (to - begin + sizeof(Value) - 1) / sizeof(Value);
+        if (k == 0)
+            a = cells;
+        clearRow(a, b - a);
+    }
 }
 
 } // namespace orvo

@@ -1,7 +1,9 @@
 #pragma once
-// Run-time values: a small tagged cell, shared strings, stacks and queues, and their texts.
+// Run-time values: a small tagged cell, shared strings, stacks and queues, arrays of simple values
+// held unboxed, and their texts.
 #include "types.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,9 +11,11 @@
 
 namespace orvo {
 
-// A fault of the running algorithm; the interpreter adds the line.
+// A fault of the running algorithm. `line` is 0 when the fault lies on the line of the statement
+// being executed; the interpreter then adds that line.
 struct RuntimeFault {
     std::string message;
+    int line = 0;
 };
 
 // The memory given to the algorithm's data (frames, allocated blocks, strings, containers).
@@ -20,12 +24,14 @@ public:
     explicit MemoryBudget(std::int64_t limit) : limit_(limit) {}
     void take(std::int64_t bytes)
     {
-        used_ += bytes;
-        if (used_ > limit_)
+        if (__builtin_add_overflow(used_, bytes, &used_) || used_ > limit_)
             exhausted();
     }
     void give(std::int64_t bytes) { used_ -= bytes; }
     std::int64_t used() const { return used_; }
+    std::int64_t limit() const { return limit_; }
+    // The fault of data beyond the budget, reported at `line` (0: the statement's line).
+    [[noreturn]] static void exceeded(int line);
 
 private:
     [[noreturn]] void exhausted();
@@ -36,6 +42,39 @@ private:
 enum class Tag : std::uint8_t {
     Undef = 0,  // no value yet (a PILE or FILE cell without value is an empty container)
     Int, Real, Bool, Char, Str, Ptr, Nil, Container, Ref,
+    Array,    // the first cell of an array of ENTIER, REEL, BOOLEEN or CAR: its elements, unboxed
+    ElemRef,  // a VAR parameter bound to an element of such an array (u.a, element in `serial`)
+};
+
+// The elements of an array of ENTIER, REEL, BOOLEEN or CAR, one 64-bit word each (a REEL by its
+// bits, a BOOLEEN as 0 or 1, a CAR by its code). A word equal to kUnset has no value unless its bit
+// in `setBits` says otherwise (-0.0 and the smallest ENTIER are such words), so an element read
+// costs one comparison. The array takes the first of the cells the layout gives it; the other
+// cells stay without value and are never written, so their memory is never touched.
+struct ArrayObj {
+    static constexpr std::int64_t kUnset = std::int64_t(-0x7FFFFFFFFFFFFFFF) - 1;
+    std::int64_t count = 0;
+    std::int64_t* words = nullptr;
+    std::uint64_t* setBits = nullptr;  // made at the first kUnset word given a value
+
+    explicit ArrayObj(std::int64_t n);
+    ArrayObj(const ArrayObj& o);
+    ArrayObj& operator=(const ArrayObj&) = delete;
+    ~ArrayObj();
+    void assign(const ArrayObj& o);  // same count: the elements of o, in place
+    bool has(std::int64_t k) const
+    {
+        return words[k] != kUnset || (setBits && (setBits[k >> 6] >> (k & 63) & 1));
+    }
+    void put(std::int64_t k, std::int64_t w)
+    {
+        words[k] = w;
+        if (w == kUnset) [[unlikely]]
+            markSet(k);
+    }
+    void markSet(std::int64_t k);
+    // The element as a cell of type `kind`, or Undef.
+    struct Value cell(std::int64_t k, TypeKind kind) const;
 };
 
 struct StrObj;
@@ -53,13 +92,18 @@ struct Value {
         StrObj* s;
         ContainerObj* k;
         Value* ref;
+        ArrayObj* a;
     } u{};
 
     Value() = default;
-    Value(const Value& o) : tag(o.tag), serial(o.serial), u(o.u) { if (tag >= Tag::Str) retain(); }
+    Value(const Value& o) : tag(o.tag), serial(o.serial), u(o.u) { if (owns()) retain(); }
     Value(Value&& o) noexcept : tag(o.tag), serial(o.serial), u(o.u) { o.tag = Tag::Undef; }
     Value& operator=(const Value& o)
     {
+        if (tag == Tag::Array && o.tag == Tag::Array) {
+            u.a->assign(*o.u.a);  // in place: a VAR parameter may refer to an element
+            return *this;
+        }
         if (this != &o) {
             Value tmp(o);
             swap(tmp);
@@ -68,6 +112,10 @@ struct Value {
     }
     Value& operator=(Value&& o) noexcept
     {
+        if (tag == Tag::Array && o.tag == Tag::Array) {
+            u.a->assign(*o.u.a);
+            return *this;
+        }
         if (this != &o) {
             release();
             tag = o.tag;
@@ -77,7 +125,9 @@ struct Value {
         }
         return *this;
     }
-    ~Value() { if (tag == Tag::Str || tag == Tag::Container) release(); }
+    ~Value() { if (owns()) release(); }
+    // Strings, containers and arrays are held by the cell; everything else is a plain word.
+    bool owns() const { return tag == Tag::Str || tag == Tag::Container || tag == Tag::Array; }
 
     void swap(Value& o) noexcept
     {
@@ -94,10 +144,10 @@ struct Value {
     static Value nil() { Value x; x.tag = Tag::Nil; return x; }
     static Value string(std::u32string s, MemoryBudget& budget);
 
-    void setInt(std::int64_t v) { if (tag >= Tag::Str) release(); tag = Tag::Int; u.i = v; }
-    void setReal(double v) { if (tag >= Tag::Str) release(); tag = Tag::Real; u.r = v; }
-    void setBool(bool v) { if (tag >= Tag::Str) release(); tag = Tag::Bool; u.b = v; }
-    void setChar(char32_t v) { if (tag >= Tag::Str) release(); tag = Tag::Char; u.c = v; }
+    void setInt(std::int64_t v) { if (owns()) release(); tag = Tag::Int; u.i = v; }
+    void setReal(double v) { if (owns()) release(); tag = Tag::Real; u.r = v; }
+    void setBool(bool v) { if (owns()) release(); tag = Tag::Bool; u.b = v; }
+    void setChar(char32_t v) { if (owns()) release(); tag = Tag::Char; u.c = v; }
 
 private:
     void retain();
@@ -134,7 +184,20 @@ std::string realText(double v);
 void appendValueText(std::string& out, const Value* cells, const Type* t, bool quoteText);
 std::string valueText(const Value* cells, const Type* t, bool quoteText);
 
-// Copies `n` cells: values of the source are copied (strings shared, containers duplicated).
+// Copies `n` cells: values of the source are copied (strings shared, containers and arrays
+// duplicated). Cells without value on both sides are not written, so untouched memory stays so.
 void copyCells(Value* to, const Value* from, std::int64_t n);
+// Gives up the values of `n` cells, which are left without value; reads, writes only cells with one.
+void clearCells(Value* cells, std::int64_t n);
+
+// A row of `n` cells without value, and its end (values given up, memory freed). Throws
+// std::bad_alloc when the system refuses the memory.
+Value* newCells(std::int64_t n);
+void freeCells(Value* cells, std::int64_t n);
+
+// Arrays held unboxed: those of ENTIER, REEL, BOOLEEN and CAR.
+bool isUnboxedArray(const Type* t);
+// An element word for a cell of a simple type (ENTIER, REEL, BOOLEEN, CAR) and back.
+std::int64_t wordOf(const Value& v);
 
 } // namespace orvo

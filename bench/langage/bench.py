@@ -5,7 +5,7 @@ Usage: bench.py BUILD_FOLDER [--repeat N]
 
 Builds nothing: it runs BUILD_FOLDER/installation/Executer/Executer on the kernels below, the same
 kernels written for /usr/bin/python3.11 and /usr/bin/lua5.4, checks that the three print the same
-checksum and prints the times and ratios. It also times a simulation of kernel 1 with loop limit 5
+checksum and prints the median times and ratios. It also times a simulation of kernel 1 with loop limit 5
 and measures the resident memory of an algorithm holding an array of 1,000,000 ENTIER.
 """
 import os
@@ -206,15 +206,17 @@ def run_orvo(executer, folder, source, words):
     return seconds, rss, result
 
 
-def best(times):
-    return min(times)
+def median(times):
+    ordered = sorted(times)
+    middle = len(ordered) // 2
+    return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
 
 
 def main():
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    build = sys.argv[1]
+    build = os.path.abspath(sys.argv[1])  # the runs change folder
     repeat = int(sys.argv[3]) if len(sys.argv) > 3 and sys.argv[2] == "--repeat" else 3
     executer = os.path.join(build, "installation", "Executer", "Executer")
     if not os.path.exists(executer):
@@ -238,7 +240,7 @@ def main():
                 t_lua.append(s)
             same = r_orvo == r_py == r_lua
             ok = ok and same
-            rows.append((name, best(t_orvo), best(t_py), best(t_lua), r_orvo, r_py, r_lua, same))
+            rows.append((name, median(t_orvo), median(t_py), median(t_lua), r_orvo, r_py, r_lua, same))
         sim = [run_orvo(executer, tmp, KERNELS[0][1], ["V", "F", "5", "-", "h"])[0] for _ in range(repeat)]
         _, rss, r_mem = run_orvo(executer, tmp, MEMORY_KERNEL, ["F", "F", "2", "-h"])
 
@@ -247,10 +249,10 @@ def main():
         check = ro if same else "DIFFÉRENT : %s / %s / %s" % (ro, rp, rl)
         print("%-30s %9.3f %9.3f %9.3f %8.2f %8.2f  %s" % (name, to, tp, tl, to / tp, to / tl, check))
     print()
-    print("simulation du noyau 1 (V F 5 - h) : %.3f s, soit %.2f fois l'exécution" % (best(sim), best(sim) / rows[0][1]))
+    print("simulation du noyau 1 (V F 5 - h) : %.3f s, soit %.2f fois l'exécution" % (median(sim), median(sim) / rows[0][1]))
     print("tableau de 1000000 ENTIER : %.1f Mo résidents (résultat %s)" % (rss / 1024.0, r_mem))
     print()
-    print("objectifs : O/Py <= 0.5 partout ; O/Lua <= 2 sur 1 à 4 ; O/Py <= 1 sur 5 ; simulation <= 1.5 ; < 64 Mo")
+    print("objectifs : O/Lua <= 0.7 et O/Py <= 0.35 partout ; simulation <= 1.1 ; < 12 Mo")
     return 0 if ok else 1
 
 

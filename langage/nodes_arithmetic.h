@@ -1,0 +1,447 @@
+#pragma once
+// Arithmetic and tests: ENTIER and REEL operators with their overflow checks, comparisons,
+// NON ET OU, string operations, and the built-in functions (ABS ... SOMMET, TETE).
+#include "nodes_places.h"
+
+namespace orvo {
+
+namespace nodes {
+
+// ---- arithmetic ----------------------------------------------------------------------------
+
+[[noreturn, gnu::cold, gnu::noinline]] inline void overflow(const std::string& label)
+{
+    fault("dépassement de capacité des ENTIER dans " + label);
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] inline void divisionByZero(const std::string& label)
+{
+    fault("division par zéro dans " + label);
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] inline void realOverflow(const std::string& label)
+{
+    fault("dépassement de capacité des REEL dans " + label);
+}
+
+inline double checkedReal(double x, const std::string& label)
+{
+    if (!std::isfinite(x)) [[unlikely]]
+        realOverflow(label);
+    return x;
+}
+
+template <Op O>
+struct IntBinary final : Node {
+    NodePtr left, right;
+    std::int64_t i(Context& c) override
+    {
+        const std::int64_t a = left->i(c);
+        const std::int64_t b = right->i(c);
+        std::int64_t x;
+        if constexpr (O == Op::Add) {
+            if (__builtin_add_overflow(a, b, &x)) overflow(label);
+        } else if constexpr (O == Op::Sub) {
+            if (__builtin_sub_overflow(a, b, &x)) overflow(label);
+        } else if constexpr (O == Op::Mul) {
+            if (__builtin_mul_overflow(a, b, &x)) overflow(label);
+        } else if constexpr (O == Op::IntDiv) {
+            if (b == 0) divisionByZero(label);
+            if (b == -1 && a == std::numeric_limits<std::int64_t>::min()) overflow(label);
+            x = a / b;
+        } else {
+            if (b == 0) divisionByZero(label);
+            x = b == -1 ? 0 : a % b;
+        }
+        return x;
+    }
+};
+
+// a MOD k, a DIV k with a literal k other than 0 and -1.
+template <Op O>
+struct IntByConst final : Node {
+    NodePtr left;
+    std::int64_t k = 1;
+    std::int64_t i(Context& c) override
+    {
+        const std::int64_t a = left->i(c);
+        if constexpr (O == Op::Mod)
+            return a % k;
+        else
+            return a / k;
+    }
+};
+
+// x OP k with x a variable of the running module and k a literal: the common loop arithmetic.
+template <Op O>
+struct IntLocalConst final : Node {
+    std::int64_t slot = 0;
+    std::int64_t k = 0;
+    std::string leftLabel;
+    std::int64_t i(Context& c) override
+    {
+        const Value& v = c.fp[slot];
+        if (v.tag != Tag::Int)
+            undefined(leftLabel);
+        const std::int64_t a = v.u.i;
+        std::int64_t x;
+        if constexpr (O == Op::Add) {
+            if (__builtin_add_overflow(a, k, &x)) overflow(label);
+        } else if constexpr (O == Op::Sub) {
+            if (__builtin_sub_overflow(a, k, &x)) overflow(label);
+        } else if constexpr (O == Op::Mul) {
+            if (__builtin_mul_overflow(a, k, &x)) overflow(label);
+        } else if constexpr (O == Op::Mod) {
+            x = a % k;
+        } else {
+            x = a / k;
+        }
+        return x;
+    }
+};
+
+template <Op O>
+struct CmpLocalConst final : Node {
+    std::int64_t slot = 0;
+    std::int64_t k = 0;
+    std::string leftLabel;
+    bool b(Context& c) override
+    {
+        const Value& v = c.fp[slot];
+        if (v.tag != Tag::Int)
+            undefined(leftLabel);
+        const std::int64_t a = v.u.i;
+        if constexpr (O == Op::Equal) return a == k;
+        else if constexpr (O == Op::NotEqual) return a != k;
+        else if constexpr (O == Op::Less) return a < k;
+        else if constexpr (O == Op::LessEqual) return a <= k;
+        else if constexpr (O == Op::Greater) return a > k;
+        else return a >= k;
+    }
+};
+
+template <Op O>
+struct RealBinary final : Node {
+    NodePtr left, right;
+    double r(Context& c) override
+    {
+        const double a = left->r(c);
+        const double b = right->r(c);
+        if constexpr (O == Op::Add) return checkedReal(a + b, label);
+        else if constexpr (O == Op::Sub) return checkedReal(a - b, label);
+        else if constexpr (O == Op::Mul) return checkedReal(a * b, label);
+        else {
+            if (b == 0) divisionByZero(label);
+            return checkedReal(a / b, label);
+        }
+    }
+};
+
+struct NegInt final : Node {
+    NodePtr inner;
+    std::int64_t i(Context& c) override
+    {
+        const std::int64_t a = inner->i(c);
+        if (a == std::numeric_limits<std::int64_t>::min())
+            overflow(label);
+        return -a;
+    }
+};
+struct NegReal final : Node {
+    NodePtr inner;
+    double r(Context& c) override { return -inner->r(c); }
+};
+struct NotNode final : Node {
+    NodePtr inner;
+    bool b(Context& c) override { return !inner->b(c); }
+};
+struct AndNode final : Node {
+    NodePtr left, right;
+    bool b(Context& c) override { return left->b(c) && right->b(c); }
+};
+struct OrNode final : Node {
+    NodePtr left, right;
+    bool b(Context& c) override { return left->b(c) || right->b(c); }
+};
+
+template <typename T>
+bool compare(Op op, const T& a, const T& b)
+{
+    switch (op) {
+    case Op::Equal: return a == b;
+    case Op::NotEqual: return !(a == b);
+    case Op::Less: return a < b;
+    case Op::LessEqual: return !(b < a);
+    case Op::Greater: return b < a;
+    default: return !(a < b);
+    }
+}
+
+template <Op O>
+struct CmpInt final : Node {
+    NodePtr left, right;
+    bool b(Context& c) override
+    {
+        const std::int64_t a = left->i(c);
+        const std::int64_t d = right->i(c);
+        if constexpr (O == Op::Equal) return a == d;
+        else if constexpr (O == Op::NotEqual) return a != d;
+        else if constexpr (O == Op::Less) return a < d;
+        else if constexpr (O == Op::LessEqual) return a <= d;
+        else if constexpr (O == Op::Greater) return a > d;
+        else return a >= d;
+    }
+};
+
+struct CmpReal final : Node {
+    Op op = Op::Equal;
+    NodePtr left, right;
+    bool b(Context& c) override
+    {
+        const double a = left->r(c);
+        return compare(op, a, right->r(c));
+    }
+};
+
+struct CmpChar final : Node {
+    Op op = Op::Equal;
+    NodePtr left, right;
+    bool b(Context& c) override
+    {
+        const char32_t a = left->ch(c);
+        return compare(op, a, right->ch(c));
+    }
+};
+
+// Reads a CAR or a CHAINE as a string.
+inline std::u32string_view textOf(Node& n, Context& c, Value& holder, char32_t& one)
+{
+    if (n.type->kind == TypeKind::Char) {
+        one = n.ch(c);
+        return std::u32string_view(&one, 1);
+    }
+    holder = n.v(c);
+    if (holder.tag != Tag::Str)
+        undefined(n.label);
+    return holder.u.s->s;
+}
+
+struct CmpText final : Node {
+    Op op = Op::Equal;
+    NodePtr left, right;
+    bool b(Context& c) override
+    {
+        Value h1, h2;
+        char32_t c1, c2;
+        const std::u32string_view a = textOf(*left, c, h1, c1);
+        const std::u32string_view d = textOf(*right, c, h2, c2);
+        return compare(op, a, d);
+    }
+};
+
+struct CmpBool final : Node {
+    bool equal = true;
+    NodePtr left, right;
+    bool b(Context& c) override
+    {
+        const bool a = left->b(c);
+        return (a == right->b(c)) == equal;
+    }
+};
+
+struct CmpPointer final : Node {
+    bool equal = true;
+    NodePtr left, right;
+    static Value read(Node& n, Context& c)
+    {
+        Value p = n.v(c);
+        if (p.tag == Tag::Undef)
+            undefined(n.label);
+        if (p.tag == Tag::Ptr && !c.heap.isLive(p))
+            fault("pointeur " + n.label + " invalide : la valeur qu'il désignait a été libérée par LIBERER");
+        return p;
+    }
+    bool b(Context& c) override
+    {
+        const Value a = read(*left, c);
+        const Value d = read(*right, c);
+        const bool same = a.tag == d.tag && (a.tag == Tag::Nil || (a.u.i == d.u.i && a.serial == d.serial));
+        return same == equal;
+    }
+};
+
+struct Concat final : Node {
+    NodePtr left, right;
+    Value v(Context& c) override
+    {
+        Value h1, h2;
+        char32_t c1, c2;
+        const std::u32string_view a = textOf(*left, c, h1, c1);
+        const std::u32string_view d = textOf(*right, c, h2, c2);
+        c.work(static_cast<std::int64_t>(a.size() + d.size()));
+        std::u32string s;
+        s.reserve(a.size() + d.size());
+        s += a;
+        s += d;
+        return Value::string(std::move(s), c.budget);
+    }
+};
+
+struct StringIndex final : Node {
+    NodePtr base, index;
+    std::int64_t localSlot = -1;  // base a CHAINE variable of the running module: read in place
+    char32_t ch(Context& c) override
+    {
+        const std::int64_t x = index->i(c);
+        if (localSlot >= 0) {
+            const Value& cell = c.fp[localSlot];
+            if (cell.tag != Tag::Str) [[unlikely]]
+                undefined(base->label);
+            const std::u32string& s = cell.u.s->s;
+            if (!inBounds(x, 1, s.size())) [[unlikely]]
+                outOfBounds(x, 1, static_cast<std::int64_t>(s.size()), base->label);
+            return s[static_cast<std::size_t>(x - 1)];
+        }
+        Value h;
+        char32_t one;
+        const std::u32string_view s = textOf(*base, c, h, one);
+        if (!inBounds(x, 1, s.size()))
+            outOfBounds(x, 1, static_cast<std::int64_t>(s.size()), base->label);
+        return s[static_cast<std::size_t>(x - 1)];
+    }
+};
+
+// ---- built-in functions --------------------------------------------------------------------
+
+struct AbsInt final : Node {
+    NodePtr arg;
+    std::int64_t i(Context& c) override
+    {
+        const std::int64_t a = arg->i(c);
+        if (a == std::numeric_limits<std::int64_t>::min())
+            overflow(label);
+        return a < 0 ? -a : a;
+    }
+};
+struct AbsReal final : Node {
+    NodePtr arg;
+    double r(Context& c) override { return std::fabs(arg->r(c)); }
+};
+struct Sqrt final : Node {
+    NodePtr arg;
+    double r(Context& c) override
+    {
+        const double a = arg->r(c);
+        if (a < 0)
+            fault("RACINE d'un nombre négatif : " + arg->label + " vaut " + realText(a));
+        return std::sqrt(a);
+    }
+};
+struct Trunc final : Node {
+    NodePtr arg;
+    std::int64_t i(Context& c) override
+    {
+        if (arg->type->kind == TypeKind::Integer)
+            return arg->i(c);
+        const double a = std::trunc(arg->r(c));
+        if (!(a >= -9.2233720368547758e18 && a < 9.2233720368547758e18))
+            fault("ENT : " + arg->label + " dépasse la capacité des ENTIER");
+        return static_cast<std::int64_t>(a);
+    }
+};
+struct Alea final : Node {
+    NodePtr arg;
+    std::int64_t i(Context& c) override
+    {
+        const std::int64_t n = arg->i(c);
+        if (n <= 0)
+            fault("ALEA(" + std::to_string(n) + ") : l'argument " + arg->label + " doit être positif");
+        return c.random.below(n);
+    }
+};
+struct Length final : Node {
+    NodePtr arg;
+    std::int64_t i(Context& c) override
+    {
+        Value h;
+        char32_t one;
+        return static_cast<std::int64_t>(textOf(*arg, c, h, one).size());
+    }
+};
+
+inline ContainerObj* containerAt(Value* cell, Context& c, std::int64_t stride)
+{
+    if (cell->tag != Tag::Container) {
+        auto* k = new ContainerObj;
+        k->budget = &c.budget;
+        k->stride = stride;
+        cell->clear();
+        cell->tag = Tag::Container;
+        cell->u.k = k;
+        k->charge();
+    }
+    return cell->u.k;
+}
+
+// SOMMET, TETE, PILEVIDE, FILEVIDE read the container in place.
+struct ContainerRead final : Node {
+    NodePtr container;  // a place
+    bool stack = true;
+    bool emptyTest = false;
+    const Value* element(Context& c)
+    {
+        const Value* cell = container->addr(c, nullptr);
+        const ContainerObj* k = cell->tag == Tag::Container ? cell->u.k : nullptr;
+        if (!k || k->size() == 0)
+            fault(std::string(stack ? "pile " : "file ") + container->label + " vide : " +
+                  (stack ? "SOMMET" : "TETE") + " impossible");
+        return stack ? k->cells.data() + (k->cells.size() - static_cast<std::size_t>(k->stride))
+                     : k->cells.data() + k->head;
+    }
+    bool b(Context& c) override
+    {
+        if (!emptyTest) {
+            const Value* e = element(c);
+            if (e->tag != Tag::Bool)
+                undefined(label);
+            return e->u.b;
+        }
+        const Value* cell = container->addr(c, nullptr);
+        return cell->tag != Tag::Container || cell->u.k->size() == 0;
+    }
+    std::int64_t i(Context& c) override
+    {
+        const Value* e = element(c);
+        if (e->tag != Tag::Int)
+            undefined(label);
+        return e->u.i;
+    }
+    double r(Context& c) override
+    {
+        const Value* e = element(c);
+        if (e->tag == Tag::Real)
+            return e->u.r;
+        if (e->tag == Tag::Int)
+            return static_cast<double>(e->u.i);
+        undefined(label);
+    }
+    char32_t ch(Context& c) override
+    {
+        const Value* e = element(c);
+        if (e->tag != Tag::Char)
+            undefined(label);
+        return e->u.c;
+    }
+    Value v(Context& c) override
+    {
+        if (emptyTest)
+            return Value::boolean(b(c));
+        return *element(c);
+    }
+    void into(Context& c, Value* dest) override { copyCells(dest, element(c), type->cells); }
+};
+
+
+} // namespace nodes
+
+} // namespace orvo

@@ -1,0 +1,297 @@
+#pragma once
+// Modules and calls: the code of a module with its pool of frames, the statement base and the
+// running of a block, argument binding, FONCTION calls in expressions and APPEL.
+#include "nodes_arithmetic.h"
+
+namespace orvo {
+
+// ---- modules -------------------------------------------------------------------------------
+
+namespace nodes {
+struct StmtNode;
+}
+
+struct ModuleCode {
+    const ModuleInfo* info = nullptr;
+    std::vector<std::unique_ptr<nodes::StmtNode>> body;
+    // Calls are nested, so the frames of a module are taken and given back last in, first out:
+    // a frame is made once for each depth of calls and then reused, never allocated per call.
+    std::vector<Value*> frames;
+    std::size_t active = 0;
+    std::int64_t cells = 1;
+    std::int64_t resultSetSlot = -1;
+    // Each variable's last cell + 1 and its declaration line, in the order of the frame: the line
+    // of the variable that does not fit in the memory left.
+    std::vector<std::pair<std::int64_t, int>> ends;
+    int tooLargeLine = 0;  // a declaration whose size is beyond any memory
+    bool plain = false;    // only ENTIER, REEL, BOOLEEN and CAR cells: nothing to release
+    ~ModuleCode();
+
+    [[gnu::always_inline]] Value* acquire(Context& c)
+    {
+        if (active < frames.size()) [[likely]]
+            return frames[active++];
+        return grow(c);
+    }
+    [[gnu::noinline]] Value* grow(Context& c)
+    {
+        const std::int64_t bytes = cells * static_cast<std::int64_t>(sizeof(Value));
+        if (tooLargeLine)
+            MemoryBudget::exceeded(tooLargeLine);
+        if (bytes > c.budget.limit() - c.budget.used()) {
+            for (const auto& [end, line] : ends)
+                if (end * static_cast<std::int64_t>(sizeof(Value)) > c.budget.limit() - c.budget.used())
+                    MemoryBudget::exceeded(line);
+        }
+        c.budget.take(bytes);
+        Value* f;
+        try {
+            frames.reserve(frames.size() + 1);
+            f = newCells(cells);
+        } catch (const std::bad_alloc&) {
+            c.budget.give(bytes);
+            MemoryBudget::exceeded(0);  // the system gave less than the budget: the same fault
+        }
+        frames.push_back(f);
+        return frames[active++];
+    }
+    [[gnu::always_inline]] void giveBack(Value* f)
+    {
+        if (plain) {
+            for (std::int64_t k = 0; k < cells; ++k)
+                f[k].tag = Tag::Undef;
+        } else {
+            clearCells(f, cells);
+        }
+        --active;
+    }
+};
+
+inline ModuleCode::~ModuleCode()
+{
+    for (Value* f : frames)
+        freeCells(f, cells);
+}
+
+namespace nodes {
+
+// ---- statements ----------------------------------------------------------------------------
+
+struct StmtNode {
+    int line = 0;
+    virtual ~StmtNode() = default;
+    virtual void exec(Context& c) = 0;
+};
+
+using StmtList = std::vector<std::unique_ptr<StmtNode>>;
+
+[[gnu::always_inline]] inline void runBlock(const StmtList& list, Context& c)
+{
+    for (const auto& s : list) {
+        c.line = s->line;
+        c.tick();
+        s->exec(c);
+    }
+}
+
+struct Argument {
+    NodePtr node;
+    const VariableInfo* param = nullptr;
+    enum Kind : std::uint8_t { Ref, Int, Real, Bool, Char, Cell, Composite } kind = Cell;
+    std::int64_t slot = 0;
+};
+
+// Stores a value of the target's type (the source node converts).
+inline void storeValue(Context& c, Node& value, const Type* t, Value* dest)
+{
+    switch (t->kind) {
+    case TypeKind::Integer: dest->setInt(value.i(c)); return;
+    case TypeKind::Real: dest->setReal(value.r(c)); return;
+    case TypeKind::Boolean: dest->setBool(value.b(c)); return;
+    case TypeKind::Char: dest->setChar(value.ch(c)); return;
+    default: value.into(c, dest); return;
+    }
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] inline void tooDeep(Context& c, const ModuleCode& m)
+{
+    fault("plus de " + std::to_string(c.maxDepth) + " appels imbriqués en appelant " + quoted(m.info->name) +
+          " : la récursion semble ne pas s'arrêter");
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] inline void noResult(Context& c, const ModuleCode& m)
+{
+    c.line = m.info->finLine;
+    fault("la FONCTION " + quoted(m.info->name) + " se termine sans résultat : affectez une valeur à " +
+          quoted(m.info->name));
+}
+
+// Gives a frame back to its module however the call ends (a fault unwinds through here).
+struct FrameGuard {
+    ModuleCode& module;
+    Value* frame;
+    ~FrameGuard() { module.giveBack(frame); }
+};
+
+// Calls a module: binds the arguments in a new frame.
+inline Value* enter(Context& c, ModuleCode& m, std::vector<Argument>& args)
+{
+    if (c.depth >= c.maxDepth) [[unlikely]]
+        tooDeep(c, m);
+    Value* f = m.acquire(c);
+    try {
+        for (Argument& a : args) {
+            Value* slot = f + a.slot;
+            switch (a.kind) {
+            case Argument::Int: { const std::int64_t x = a.node->i(c); slot->tag = Tag::Int; slot->u.i = x; break; }
+            case Argument::Ref: a.node->bind(c, slot); break;
+            case Argument::Composite: a.node->into(c, slot); break;  // the new frame is seen by nobody yet
+            default: storeValue(c, *a.node, a.param->type, slot); break;
+            }
+        }
+    } catch (...) {
+        m.giveBack(f);
+        throw;
+    }
+    return f;
+}
+
+// The call record shows the values of the parameters; a VAR parameter bound to an element of an
+// unboxed array is shown through a cell that holds the element's value for the time of the record.
+[[gnu::noinline]] inline void traceCall(Context& c, const ModuleCode& m, Value* f, int callLine)
+{
+    std::vector<std::pair<Value*, Value>> shown;  // the bound cell, the value shown for it
+    shown.reserve(m.info->params.size());
+    for (const VariableInfo* p : m.info->params) {
+        Value* cell = f + p->slot;
+        if (p->byRef && cell->tag == Tag::ElemRef)
+            shown.emplace_back(cell, cell->u.a->cell(cell->serial, p->type->kind));
+    }
+    std::vector<Value> saved;
+    saved.reserve(shown.size());
+    for (auto& [cell, value] : shown) {
+        saved.push_back(*cell);
+        cell->tag = Tag::Ref;
+        cell->u.ref = &value;
+    }
+    auto restore = [&] {
+        for (std::size_t k = 0; k < shown.size(); ++k)
+            *shown[k].first = saved[k];
+    };
+    try {
+        c.tracer->call(callLine, *m.info, f);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+// Runs the body of a module in its bound frame and checks the result.
+[[gnu::always_inline]] inline void perform(Context& c, ModuleCode& m, Value* f, int callLine)
+{
+    if (c.tracer) [[unlikely]]
+        traceCall(c, m, f, callLine);
+    Value* saved = c.fp;
+    c.fp = f;
+    ++c.depth;
+    runBlock(m.body, c);
+    if (m.resultSetSlot >= 0 && f[m.resultSetSlot].tag == Tag::Undef) [[unlikely]]
+        noResult(c, m);
+    if (c.tracer) [[unlikely]]
+        c.tracer->moduleEnd(m.info->finLine, *m.info, f);
+    --c.depth;
+    c.fp = saved;
+    c.line = callLine;
+}
+
+struct CallNode final : Node {
+    ModuleCode* module = nullptr;
+    std::vector<Argument> args;
+    int line = 0;
+    // Runs the call and hands the result cells to `use`, then frees the frame.
+    template <typename F>
+    auto with(Context& c, F use)
+    {
+        Value* f = enter(c, *module, args);
+        FrameGuard guard{*module, f};
+        perform(c, *module, f, line);
+        return use(f + module->info->result->slot);
+    }
+    std::int64_t i(Context& c) override
+    {
+        return with(c, [&](const Value* p) { return p->u.i; });
+    }
+    double r(Context& c) override
+    {
+        return with(c, [&](const Value* p) { return p->tag == Tag::Int ? static_cast<double>(p->u.i) : p->u.r; });
+    }
+    bool b(Context& c) override
+    {
+        return with(c, [&](const Value* p) { return p->u.b; });
+    }
+    char32_t ch(Context& c) override
+    {
+        return with(c, [&](const Value* p) { return p->u.c; });
+    }
+    Value v(Context& c) override
+    {
+        return with(c, [&](const Value* p) { return *p; });
+    }
+    void into(Context& c, Value* dest) override
+    {
+        with(c, [&](const Value* p) { copyCells(dest, p, type->cells); });
+    }
+};
+
+// A FONCTION whose parameters are all ENTIER values and whose result is an ENTIER: the frame is
+// filled without looking at parameter kinds (recursive arithmetic functions spend their time here).
+struct IntFunctionCall final : Node {
+    ModuleCode* module = nullptr;
+    struct Arg {
+        NodePtr node;
+        std::int64_t slot = 0;   // in the callee's frame
+        std::int64_t from = -1;  // n + k with n an ENTIER variable of the caller: its slot, else -1
+        std::int64_t k = 0;
+    };
+    std::vector<Arg> args;
+    std::int64_t resultSlot = 0;
+    int line = 0;
+    std::int64_t i(Context& c) override
+    {
+        ModuleCode& m = *module;
+        if (c.depth >= c.maxDepth) [[unlikely]]
+            tooDeep(c, m);
+        Value* f = m.acquire(c);
+        FrameGuard guard{m, f};
+        for (Arg& a : args) {
+            std::int64_t x;
+            if (a.from < 0 || c.fp[a.from].tag != Tag::Int || __builtin_add_overflow(c.fp[a.from].u.i, a.k, &x))
+                x = a.node->i(c);  // the general case; also reports a missing value or an overflow
+            Value& slot = f[a.slot];
+            slot.tag = Tag::Int;
+            slot.u.i = x;
+        }
+        perform(c, m, f, line);
+        return f[resultSlot].u.i;
+    }
+};
+
+struct CallStmt final : StmtNode {
+    ModuleCode* module = nullptr;
+    std::vector<Argument> args;
+    void exec(Context& c) override
+    {
+        {
+            Value* f = enter(c, *module, args);
+            FrameGuard guard{*module, f};
+            perform(c, *module, f, line);
+        }
+        if (c.depth == 0 && c.heap.buryPending)
+            c.heap.bury();  // the APPEL is over: nothing refers to the cells it released
+    }
+};
+
+} // namespace nodes
+
+} // namespace orvo

@@ -1,0 +1,603 @@
+#pragma once
+// Statements: assignments (with their fast forms on ENTIER variables), SI, TANTQUE, POUR, LIRE,
+// ECRIRE, and the statements on containers and pointers.
+#include "nodes_calls.h"
+
+namespace orvo {
+
+namespace nodes {
+
+// ---- assignments ---------------------------------------------------------------------------
+
+struct AssignBase : StmtNode {
+    NodePtr target;  // a place
+    NodePtr value;   // already converted to the target's type
+    std::int64_t resultFlag = -1;  // assigning a FONCTION's result: the cell that says it was given
+    void done(Context& c, Value* d, std::string& path)
+    {
+        if (resultFlag >= 0)
+            c.fp[resultFlag].tag = Tag::Bool;
+        if (c.tracer)
+            c.tracer->assign(line, path, d, target->type);
+    }
+};
+
+struct AssignLocalInt final : AssignBase {
+    std::int64_t slot = 0;
+    void exec(Context& c) override
+    {
+        const std::int64_t x = value->i(c);
+        Value* d = c.fp + slot;
+        d->tag = Tag::Int;  // an ENTIER cell never holds a value to release
+        d->u.i = x;
+        if (resultFlag >= 0)
+            c.fp[resultFlag].tag = Tag::Bool;
+        if (c.tracer)
+            c.tracer->assign(line, target->text, d, target->type);
+    }
+};
+
+// v := w between two ENTIER variables of the running module.
+struct CopyLocalInt final : AssignBase {
+    std::int64_t slot = 0, from = 0;
+    void exec(Context& c) override
+    {
+        const Value& w = c.fp[from];
+        if (w.tag != Tag::Int)
+            undefined(value->label);
+        Value* d = c.fp + slot;
+        d->tag = Tag::Int;
+        d->u.i = w.u.i;
+        if (resultFlag >= 0)
+            c.fp[resultFlag].tag = Tag::Bool;
+        if (c.tracer)
+            c.tracer->assign(line, target->text, d, target->type);
+    }
+};
+
+// s := s + e and s := s - e on an ENTIER variable of the running module.
+struct AccumulateLocalInt final : AssignBase {
+    std::int64_t slot = 0;
+    bool subtract = false;
+    void exec(Context& c) override
+    {
+        const std::int64_t e = value->i(c);
+        Value* d = c.fp + slot;
+        if (d->tag != Tag::Int)
+            undefined(target->label);
+        std::int64_t x;
+        if (subtract ? __builtin_sub_overflow(d->u.i, e, &x) : __builtin_add_overflow(d->u.i, e, &x))
+            overflow(quoted(target->text + (subtract ? " - " : " + ") + value->text));
+        d->u.i = x;
+        if (c.tracer)
+            c.tracer->assign(line, target->text, d, target->type);
+    }
+};
+
+// v := a OP b on an ENTIER variable of the module, OP one of + - *, without an intermediate node.
+template <Op O>
+struct AssignLocalIntBinary final : AssignBase {
+    std::int64_t slot = 0;
+    NodePtr left, right;
+    void exec(Context& c) override
+    {
+        const std::int64_t a = left->i(c);
+        const std::int64_t b = right->i(c);
+        std::int64_t x;
+        if constexpr (O == Op::Add) {
+            if (__builtin_add_overflow(a, b, &x)) overflow(value->label);
+        } else if constexpr (O == Op::Sub) {
+            if (__builtin_sub_overflow(a, b, &x)) overflow(value->label);
+        } else {
+            if (__builtin_mul_overflow(a, b, &x)) overflow(value->label);
+        }
+        Value* d = c.fp + slot;
+        d->tag = Tag::Int;  // an ENTIER cell never holds a value to release
+        d->u.i = x;
+        if (resultFlag >= 0)
+            c.fp[resultFlag].tag = Tag::Bool;
+        if (c.tracer)
+            c.tracer->assign(line, target->text, d, target->type);
+    }
+};
+
+// Reports an assignment to a spot.
+inline void traceSpot(Context& c, int line, const std::string& path, Spot d, const Type* t)
+{
+    const Value shown = spotValue(d, t);
+    c.tracer->assign(line, path, &shown, t);
+}
+
+template <typename T, void (*Store)(Spot, T), T (Node::*Read)(Context&)>
+struct AssignSimple final : AssignBase {
+    void exec(Context& c) override
+    {
+        const T x = (value.get()->*Read)(c);
+        std::string path;
+        const Spot d = target->spot(c, c.tracer ? &path : nullptr);
+        Store(d, x);
+        if (resultFlag >= 0)
+            c.fp[resultFlag].tag = Tag::Bool;
+        if (c.tracer)
+            traceSpot(c, line, path, d, target->type);
+    }
+};
+using AssignInt = AssignSimple<std::int64_t, storeInt, &Node::i>;
+using AssignReal = AssignSimple<double, storeReal, &Node::r>;
+using AssignBool = AssignSimple<bool, storeBool, &Node::b>;
+using AssignChar = AssignSimple<char32_t, storeChar, &Node::ch>;
+
+// t[e] := v on an unboxed one-dimension array of the running module.
+template <typename Index>
+struct AssignUnboxed1 final : AssignBase {
+    Unboxed1Local<Index>* element = nullptr;  // the target, owned by `target`
+    void exec(Context& c) override
+    {
+        std::int64_t w;
+        switch (element->type->kind) {
+        case TypeKind::Integer: w = value->i(c); break;
+        case TypeKind::Real: w = std::bit_cast<std::int64_t>(value->r(c)); break;
+        case TypeKind::Boolean: w = value->b(c) ? 1 : 0; break;
+        default: w = static_cast<std::int64_t>(value->ch(c)); break;
+        }
+        std::int64_t x;
+        const std::int64_t k = element->at(c, x);
+        arrayAt(c.fp + element->slot, static_cast<std::int64_t>(element->count))->put(k, w);
+        if (resultFlag >= 0)
+            c.fp[resultFlag].tag = Tag::Bool;
+        if (c.tracer) [[unlikely]]
+            traceSpot(c, line, element->baseText + "[" + std::to_string(x) + "]",
+                      Spot{nullptr, c.fp[element->slot].u.a, k}, element->type);
+    }
+};
+
+struct AssignCell final : AssignBase {  // CHAINE, pointer, PILE, FILE
+    void exec(Context& c) override
+    {
+        Value x = value->v(c);
+        std::string path;
+        Value* d = target->addr(c, c.tracer ? &path : nullptr);
+        *d = std::move(x);
+        done(c, d, path);
+    }
+};
+struct AssignComposite final : AssignBase {
+    void exec(Context& c) override
+    {
+        const auto n = static_cast<std::size_t>(target->type->cells);
+        std::vector<Value> tmp(n);
+        value->into(c, tmp.data());
+        std::string path;
+        Value* d = target->addr(c, c.tracer ? &path : nullptr);
+        for (std::size_t k = 0; k < n; ++k)
+            if (tmp[k].tag != Tag::Undef || d[k].tag != Tag::Undef)
+                d[k] = std::move(tmp[k]);  // an array's elements are replaced in place
+        done(c, d, path);
+    }
+};
+
+// s := s + e on a CHAINE variable appends in place, so building a string is linear.
+struct AppendString final : AssignBase {
+    NodePtr added;  // CAR or CHAINE
+    void exec(Context& c) override
+    {
+        Value h;
+        char32_t one;
+        const std::u32string_view extra = textOf(*added, c, h, one);
+        std::string path;
+        Value* d = target->addr(c, c.tracer ? &path : nullptr);
+        if (d->tag != Tag::Str)
+            undefined(target->label);
+        if (d->u.s->refs > 1) {
+            c.work(static_cast<std::int64_t>(d->u.s->s.size()));
+            *d = Value::string(d->u.s->s, c.budget);
+        }
+        c.work(static_cast<std::int64_t>(extra.size()));
+        d->u.s->s += extra;
+        d->u.s->charge();
+        done(c, d, path);
+    }
+};
+
+// ---- control -------------------------------------------------------------------------------
+
+struct IfNode : StmtNode {
+    NodePtr condition;
+    std::string text;
+    StmtList then, otherwise;
+    // A condition "x OP k" on an ENTIER variable of the module is tested here directly.
+    bool localTest = false;
+    Op op = Op::Equal;
+    std::int64_t slot = 0, k = 0;
+
+    bool test(Context& c)
+    {
+        if (!localTest)
+            return condition->b(c);
+        const Value& v = c.fp[slot];
+        if (v.tag != Tag::Int)
+            return condition->b(c);  // reports the missing value
+        const std::int64_t a = v.u.i;
+        switch (op) {
+        case Op::Equal: return a == k;
+        case Op::NotEqual: return a != k;
+        case Op::Less: return a < k;
+        case Op::LessEqual: return a <= k;
+        case Op::Greater: return a > k;
+        default: return a >= k;
+        }
+    }
+
+    void exec(Context& c) override
+    {
+        run(c, test(c));
+    }
+    void run(Context& c, bool ok)
+    {
+        if (c.tracer)
+            c.tracer->test(line, "SI", text, ok);
+        runBlock(ok ? then : otherwise, c);
+    }
+};
+
+// SI x OP k ALORS ... with x an ENTIER variable of the module.
+template <Op O>
+struct IfLocalConst final : IfNode {
+    void exec(Context& c) override
+    {
+        const Value& v = c.fp[slot];
+        if (v.tag != Tag::Int) [[unlikely]] {
+            run(c, condition->b(c));  // reports the missing value
+            return;
+        }
+        const std::int64_t a = v.u.i;
+        bool ok;
+        if constexpr (O == Op::Equal) ok = a == k;
+        else if constexpr (O == Op::NotEqual) ok = a != k;
+        else if constexpr (O == Op::Less) ok = a < k;
+        else if constexpr (O == Op::LessEqual) ok = a <= k;
+        else if constexpr (O == Op::Greater) ok = a > k;
+        else ok = a >= k;
+        run(c, ok);
+    }
+};
+
+struct WhileNode final : StmtNode {
+    NodePtr condition;
+    std::string text;
+    StmtList body;
+    int endLine = 0;
+    void exec(Context& c) override
+    {
+        TraceObserver* const tracer = c.tracer;
+        if (!tracer) {
+            while (true) {
+                c.line = line;
+                if (!condition->b(c))
+                    break;
+                runBlock(body, c);
+                c.tick();
+            }
+            return;
+        }
+        const std::int64_t limit = c.options.loopLimit;
+        std::int64_t turn = 0, untraced = 0;
+        while (true) {
+            ++turn;
+            const bool traced = limit == 0 || turn <= limit;
+            c.tracer = traced ? tracer : nullptr;
+            c.line = line;
+            const bool ok = condition->b(c);
+            if (traced)
+                tracer->test(line, "TANTQUE", text, ok);
+            if (!ok) {
+                if (!traced && untraced == 0)
+                    tracer->test(line, "TANTQUE", text, false);
+                break;
+            }
+            if (!traced)
+                ++untraced;
+            runBlock(body, c);
+            c.tick();
+        }
+        c.tracer = tracer;
+        if (untraced)
+            tracer->untraced(endLine, untraced);
+        tracer->loopExit(endLine, "TANTQUE");
+    }
+};
+
+[[noreturn, gnu::cold, gnu::noinline]] inline void forOverflow(const std::string& label)
+{
+    fault("dépassement de capacité des ENTIER : " + label + " dépasse la limite");
+}
+
+struct ForNode final : StmtNode {
+    NodePtr variable;  // a place of type ENTIER
+    NodePtr from, to, step;
+    StmtList body;
+    int endLine = 0;
+
+    // Counts the turn that ends; the limits are looked at every few thousand.
+    [[gnu::always_inline]] void tick(Context& c) const
+    {
+        if (++c.steps >= c.nextCheck) [[unlikely]] {
+            c.line = line;
+            c.checkLimits();
+        }
+    }
+    // After the last turn the variable still takes its next value, as after any other turn.
+    void last(Context& c, std::int64_t& x, std::int64_t s) const
+    {
+        if (__builtin_add_overflow(x, s, &x)) {
+            c.line = line;
+            forOverflow(variable->label);
+        }
+    }
+    // The number of turns from x to b by s (s not 0), in unsigned arithmetic, whatever the bounds.
+    static std::uint64_t turns(std::int64_t x, std::int64_t b, std::int64_t s)
+    {
+        if (s > 0)
+            return x > b ? 0 : (static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(x)) / static_cast<std::uint64_t>(s) + 1;
+        return x < b ? 0
+                     : (static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(b)) /
+                               (static_cast<std::uint64_t>(-(s + 1)) + 1) + 1;
+    }
+
+    void exec(Context& c) override
+    {
+        const std::int64_t a = from->i(c);
+        const std::int64_t b = to->i(c);
+        const std::int64_t s = step ? step->i(c) : 1;
+        if (s == 0)
+            fault("pas nul dans la boucle POUR de " + variable->label + " : la boucle ne finirait pas");
+        const Spot cell = variable->spot(c, nullptr);  // the body cannot assign the variable
+        std::int64_t x = a;
+        storeInt(cell, x);
+        std::uint64_t left = turns(x, b, s);
+        TraceObserver* const tracer = c.tracer;
+        if (tracer) {
+            const auto limit = static_cast<std::uint64_t>(c.options.loopLimit);
+            for (std::uint64_t turn = 0; left > 0 && (limit == 0 || turn < limit); ++turn) {
+                tracer->forTurn(line, variable->text, x);
+                runBlock(body, c);
+                c.line = line;
+                tick(c);
+                --left;
+                if (left == 0)
+                    last(c, x, s);
+                else
+                    x += s;
+                storeInt(cell, x);
+            }
+            c.tracer = nullptr;  // further turns run untraced
+        }
+        const std::uint64_t untraced = left;
+        if (left > 0) {
+            if (cell.cell) {
+                Value* const v = cell.cell;  // an ENTIER cell: only its word changes
+                while (true) {
+                    runBlock(body, c);
+                    tick(c);
+                    if (--left == 0)
+                        break;
+                    x += s;  // a further turn exists: x + s is within the bounds
+                    v->u.i = x;
+                }
+            } else {
+                while (true) {
+                    runBlock(body, c);
+                    tick(c);
+                    if (--left == 0)
+                        break;
+                    x += s;
+                    storeInt(cell, x);
+                }
+            }
+            last(c, x, s);
+            storeInt(cell, x);
+        }
+        if (tracer) {
+            c.tracer = tracer;
+            if (untraced)
+                tracer->untraced(endLine, static_cast<std::int64_t>(untraced));
+            tracer->loopExit(endLine, "POUR");
+        }
+    }
+};
+
+// ---- input and output ----------------------------------------------------------------------
+
+inline void appendText(Context& c, Node& n, std::string& out, bool quote)
+{
+    switch (n.type->kind) {
+    case TypeKind::Integer: out += std::to_string(n.i(c)); return;
+    case TypeKind::Real: out += realText(n.r(c)); return;
+    case TypeKind::Boolean: out += n.b(c) ? "VRAI" : "FAUX"; return;
+    case TypeKind::Char: {
+        const char32_t ch = n.ch(c);
+        if (quote)
+            out += '\'';
+        appendUtf8(out, ch);
+        if (quote) {
+            if (ch == U'\'')
+                out += '\'';
+            out += '\'';
+        }
+        return;
+    }
+    default: {
+        std::vector<Value> tmp(static_cast<std::size_t>(n.type->cells));
+        n.into(c, tmp.data());
+        c.work(n.type->cells);
+        if ((n.type->kind == TypeKind::String || n.type->kind == TypeKind::Pointer) && tmp[0].tag == Tag::Undef)
+            undefined(n.label);
+        appendValueText(out, tmp.data(), n.type, quote);
+        return;
+    }
+    }
+}
+
+struct WriteNode final : StmtNode {
+    std::vector<NodePtr> values;
+    void exec(Context& c) override
+    {
+        std::string text;
+        for (NodePtr& v : values)
+            appendText(c, *v, text, false);
+        if (c.io.results)
+            c.io.results->line(text);
+        if (c.tracer)
+            c.tracer->write(line, text);
+    }
+};
+
+struct ReadNode final : StmtNode {
+    std::vector<NodePtr> targets;
+    void exec(Context& c) override
+    {
+        for (NodePtr& t : targets) {
+            Value x;
+            switch (t->type->kind) {
+            case TypeKind::Integer: x = Value::integer(c.random.below(101)); break;
+            case TypeKind::Real: x = Value::real(static_cast<double>(c.random.below(10001)) / 100.0); break;
+            case TypeKind::Boolean: x = Value::boolean(c.random.below(2) == 1); break;
+            case TypeKind::Char: x = Value::character(U'a' + static_cast<char32_t>(c.random.below(26))); break;
+            default: {
+                std::u32string w(static_cast<std::size_t>(1 + c.random.below(8)), U'a');
+                for (char32_t& ch : w)
+                    ch = U'a' + static_cast<char32_t>(c.random.below(26));
+                x = Value::string(std::move(w), c.budget);
+            }
+            }
+            std::string path;
+            const Spot d = t->spot(c, &path);
+            storeCell(d, std::move(x));
+            const Value shown = spotValue(d, t->type);
+            if (c.io.data) {
+                std::string line = path + " = ";
+                appendValueText(line, &shown, t->type, false);
+                c.io.data->line(line);
+            }
+            if (c.tracer)
+                c.tracer->read(line, path, &shown, t->type);
+        }
+    }
+};
+
+// ---- containers and pointers ---------------------------------------------------------------
+
+struct PutNode final : StmtNode {
+    NodePtr container;  // place of the PILE / FILE
+    NodePtr value;      // converted to the element type
+    const Type* element = nullptr;
+    const char* word = "EMPILER";
+    void exec(Context& c) override
+    {
+        const auto n = static_cast<std::size_t>(element->cells);
+        std::vector<Value> tmp(n);
+        storeValue(c, *value, element, tmp.data());
+        std::string path;
+        Value* cell = container->addr(c, c.tracer ? &path : nullptr);
+        ContainerObj* k = containerAt(cell, c, element->cells);
+        for (std::size_t i = 0; i < n; ++i)
+            k->cells.push_back(std::move(tmp[i]));
+        k->charge();
+        if (c.tracer)
+            c.tracer->put(line, word, path, k->cells.data() + (k->cells.size() - n), element);
+    }
+};
+
+struct TakeNode final : StmtNode {
+    NodePtr container;
+    NodePtr target;  // a place of a type that takes the element
+    const Type* element = nullptr;
+    bool stack = true;
+    const char* word = "DEPILER";
+    void exec(Context& c) override
+    {
+        const auto n = static_cast<std::size_t>(element->cells);
+        std::string cpath;
+        Value* cell = container->addr(c, c.tracer ? &cpath : nullptr);
+        ContainerObj* k = cell->tag == Tag::Container ? cell->u.k : nullptr;
+        if (!k || k->size() == 0)
+            fault(std::string(stack ? "pile " : "file ") + container->label + " vide : " + word +
+                  " impossible");
+        std::vector<Value> tmp(n);
+        if (stack) {
+            for (std::size_t i = 0; i < n; ++i)
+                tmp[i] = std::move(k->cells[k->cells.size() - n + i]);
+            k->cells.resize(k->cells.size() - n);
+        } else {
+            for (std::size_t i = 0; i < n; ++i)
+                tmp[i] = std::move(k->cells[k->head + i]);
+            k->head += n;
+            if (k->head == k->cells.size()) {
+                k->cells.clear();
+                k->head = 0;
+            } else if (k->head > 1024 && k->head * 2 > k->cells.size()) {
+                k->cells.erase(k->cells.begin(), k->cells.begin() + static_cast<std::ptrdiff_t>(k->head));
+                k->head = 0;
+            }
+        }
+        std::string tpath;
+        if (isSimple(target->type)) {
+            const Spot d = target->spot(c, c.tracer ? &tpath : nullptr);
+            if (target->type->kind == TypeKind::Real && tmp[0].tag == Tag::Int)
+                storeReal(d, static_cast<double>(tmp[0].u.i));
+            else if (target->type->kind == TypeKind::String && tmp[0].tag == Tag::Char)
+                storeCell(d, Value::string(std::u32string(1, tmp[0].u.c), c.budget));
+            else
+                storeCell(d, std::move(tmp[0]));
+            if (c.tracer) {
+                const Value shown = spotValue(d, target->type);
+                c.tracer->take(line, word, cpath, tpath, &shown, target->type);
+            }
+            return;
+        }
+        Value* d = target->addr(c, c.tracer ? &tpath : nullptr);
+        for (std::size_t i = 0; i < n; ++i)
+            d[i] = std::move(tmp[i]);
+        if (c.tracer)
+            c.tracer->take(line, word, cpath, tpath, d, target->type);
+    }
+};
+
+struct AllocateNode final : StmtNode {
+    NodePtr pointer;
+    std::int64_t cells = 1;  // of the value pointed to; -1 beyond any memory
+    void exec(Context& c) override
+    {
+        if (c.depth == 0 && c.heap.buryPending)
+            c.heap.bury();  // a statement of the main algorithm: nothing refers to those cells
+        if (cells < 0)
+            MemoryBudget::exceeded(0);
+        Value p = c.heap.allocate(cells);
+        std::string path;
+        Value* d = pointer->addr(c, c.tracer ? &path : nullptr);
+        *d = p;
+        if (c.tracer)
+            c.tracer->allocate(line, path, p.serial);
+    }
+};
+
+struct FreeNode final : StmtNode {
+    NodePtr pointer;
+    void exec(Context& c) override
+    {
+        std::string path;
+        const Value p = *pointer->addr(c, c.tracer ? &path : nullptr);
+        if (p.tag == Tag::Nil)
+            fault("LIBERER " + pointer->label + " impossible : le pointeur vaut NIL");
+        c.heap.release(p, pointer->label, c.depth > 0);
+        if (c.heap.buried() > (std::int64_t(16) << 20))
+            c.nextCheck = c.steps + 1;  // look again at the next statement
+        if (c.tracer)
+            c.tracer->release(line, path);
+    }
+};
+
+
+} // namespace nodes
+
+} // namespace orvo
