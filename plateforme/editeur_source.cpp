@@ -5,27 +5,42 @@
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
 
 // Gutter, from the left: line marks (bookmarks), line numbers, change bars,
-// and a thin separator.
+// and a thin separator; 51 pixels in all while two digits number the lines.
 constexpr int margeMarques = 0;
 constexpr int margeNumeros = 1;
 constexpr int margeBarres = 2;
 constexpr int margeSeparation = 3;
+constexpr int largeurMarques = 24;
+constexpr int largeurBarres = 4;
+constexpr int largeurSeparation = 3;
+constexpr int largeurGouttiereMinimale = 51;
+// The line numbers keep their own size whatever the text's font height,
+// so that the gutter keeps its width.
+constexpr int taillePoliceNumeros = 9;
+// Scintilla leaves this much room right of a line number.
+constexpr int margeApresNumero = 3;
 
 constexpr int marqueModifiee = 1;   // changed since the last save
 constexpr int marqueEnregistree = 2; // saved change
 constexpr int premierSignet = 3;    // bookmarks 0 to 9: markers 3 to 12
+constexpr int marqueEditee = 13;    // edited since the caret came onto it; never drawn
+constexpr long bitEditee = 1L << marqueEditee;
 
 constexpr int tailleTabulation = 8;
 constexpr int retraitBloc = 2;
@@ -58,7 +73,60 @@ int chiffre(const QKeyEvent *e)
     return -1;
 }
 
+// Without an assistive technology listening, QScintilla's own accessible
+// object is not wanted: it counts the characters from the start of the text
+// at every caret move. A plain editable-text object stands in for it.
+QAccessibleInterface *accessibleSimple(const QString &classe, QObject *objet)
+{
+    if (classe != QLatin1String("EditeurSource") || !objet->isWidgetType() || QAccessible::isActive())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(objet), QAccessible::EditableText);
+}
+
+// Only the notifications sent before a text change, and those of the
+// other kinds: QScintilla hands each notification of a change done to the
+// accessibility layer with its offset in characters, counted from the start
+// of the text every time. Scintilla sends a notification when any of its
+// bits is in the mask, so the bits telling who made a change stay out too.
+// The editor reads the change from the notification sent before it.
+using B = QsciScintillaBase;
+constexpr unsigned long masqueReduit =
+    B::SC_MOD_BEFOREINSERT | B::SC_MOD_BEFOREDELETE | B::SC_MOD_CHANGESTYLE | B::SC_MOD_CHANGEFOLD
+    | B::SC_MOD_CHANGEMARKER | B::SC_MOD_CHANGEINDICATOR | B::SC_MOD_CHANGELINESTATE | B::SC_MOD_CHANGEMARGIN
+    | B::SC_MOD_CHANGEANNOTATION | B::SC_MOD_LEXERSTATE | B::SC_MOD_CHANGETABSTOPS | B::SC_MOD_CONTAINER;
+
 } // namespace
+
+// While the editor handles one input of the user (a key, a click, a drop),
+// the change notifications are reduced; at the end the changes are applied
+// to the change bars and reported once. Not while an assistive technology
+// listens: it then gets every notification.
+class SansAvisDeTexte {
+public:
+    explicit SansAvisDeTexte(EditeurSource *e)
+        : m_e(e)
+    {
+        if (m_e->m_sansAvis++ == 0 && !QAccessible::isActive()) {
+            m_e->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, masqueReduit);
+            m_reduit = true;
+        }
+    }
+    ~SansAvisDeTexte()
+    {
+        if (--m_e->m_sansAvis > 0)
+            return;
+        if (m_reduit)
+            m_e->SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK,
+                               static_cast<unsigned long>(QsciScintillaBase::SC_MODEVENTMASKALL));
+        m_e->finDeChangements();
+    }
+    SansAvisDeTexte(const SansAvisDeTexte &) = delete;
+    SansAvisDeTexte &operator=(const SansAvisDeTexte &) = delete;
+
+private:
+    EditeurSource *m_e;
+    bool m_reduit = false;
+};
 
 EditeurSource::EditeurSource(QWidget *parent)
     : QsciScintilla(parent)
@@ -89,30 +157,32 @@ EditeurSource::EditeurSource(QWidget *parent)
     SendScintilla(SCI_SETFONTQUALITY, static_cast<unsigned long>(SC_EFF_QUALITY_NON_ANTIALIASED));
     setContextMenuPolicy(Qt::DefaultContextMenu);
 
+    static const bool accessibleInstalle = [] {
+        QAccessible::installFactory(accessibleSimple);
+        return true;
+    }();
+    (void)accessibleInstalle;
+
     configurerMarges();
     configurerTouches();
     appliquerStyles();
 
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this, &EditeurSource::surModification);
-    connect(this, &QsciScintilla::linesChanged, this, [this] {
-        const int chiffres = std::max(2, int(QString::number(nombreLignes()).size()));
-        setMarginWidth(margeNumeros, QString(chiffres + 1, QLatin1Char('9')));
-    });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &EditeurSource::surMiseAJour);
 }
 
 void EditeurSource::configurerMarges()
 {
     setMarginType(margeMarques, QsciScintilla::SymbolMargin);
-    setMarginWidth(margeMarques, 24);
+    setMarginWidth(margeMarques, largeurMarques);
     setMarginMarkerMask(margeMarques, 0x3FF << premierSignet);
 
     setMarginType(margeNumeros, QsciScintilla::NumberMargin);
     setMarginLineNumbers(margeNumeros, true);
-    setMarginWidth(margeNumeros, QStringLiteral("999"));
     setMarginMarkerMask(margeNumeros, 0);
 
     setMarginType(margeBarres, QsciScintilla::SymbolMargin);
-    setMarginWidth(margeBarres, 4);
+    setMarginWidth(margeBarres, largeurBarres);
     setMarginMarkerMask(margeBarres, (1 << marqueModifiee) | (1 << marqueEnregistree));
     SendScintilla(SCI_MARKERDEFINE, marqueModifiee, static_cast<long>(SC_MARK_FULLRECT));
     SendScintilla(SCI_MARKERSETBACK, marqueModifiee, rgb(0xFC, 0xE9, 0x00));
@@ -120,13 +190,56 @@ void EditeurSource::configurerMarges()
     SendScintilla(SCI_MARKERSETBACK, marqueEnregistree, rgb(0x00, 0x80, 0x00));
 
     setMarginType(margeSeparation, QsciScintilla::SymbolMargin);
-    setMarginWidth(margeSeparation, 3);
+    setMarginWidth(margeSeparation, largeurSeparation);
     setMarginMarkerMask(margeSeparation, 0);
+    for (int m = margeSeparation + 1; m < 5; ++m)
+        setMarginWidth(m, 0);
 
-    for (int i = 0; i < 10; ++i) {
-        SendScintilla(SCI_MARKERDEFINE, premierSignet + i, static_cast<long>(SC_MARK_CIRCLE));
-        SendScintilla(SCI_MARKERSETBACK, premierSignet + i, rgb(0x00, 0x00, 0xC0));
-    }
+    for (int i = 0; i < 10; ++i)
+        markerDefine(imageSignet(i), premierSignet + i);
+    SendScintilla(SCI_MARKERDEFINE, marqueEditee, static_cast<long>(SC_MARK_EMPTY));
+}
+
+QImage EditeurSource::imageSignet(int numero)
+{
+    constexpr int cote = 13;
+    QImage image(cote, cote, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(rgb(0x00, 0x00, 0xC0));
+    p.drawEllipse(QRectF(0.5, 0.5, cote - 1, cote - 1));
+    QFont police(QString::fromLatin1(nomPolice));
+    police.setPixelSize(10);
+    police.setBold(true);
+    p.setFont(police);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, cote, cote), Qt::AlignCenter, QString::number(numero));
+    return image;
+}
+
+int EditeurSource::largeurGouttiere() const
+{
+    auto *moi = const_cast<EditeurSource *>(this);
+    int largeur = 0;
+    for (int m = 0; m < 5; ++m)
+        largeur += int(moi->SendScintilla(SCI_GETMARGINWIDTHN, static_cast<unsigned long>(m)));
+    return largeur;
+}
+
+// The number column takes what the other columns leave of the gutter's 51
+// pixels, or more when the line count needs more digits.
+void EditeurSource::ajusterNumeros()
+{
+    const int chiffres = std::max(2, int(QString::number(nombreLignes()).size()));
+    if (chiffres == m_chiffres)
+        return;
+    m_chiffres = chiffres;
+    const QByteArray neufs(chiffres, '9');
+    const int texte = int(SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, neufs.constData()));
+    const int reste = largeurGouttiereMinimale - largeurMarques - largeurBarres - largeurSeparation;
+    setMarginWidth(margeNumeros, std::max(reste, texte + margeApresNumero + 1));
 }
 
 void EditeurSource::configurerTouches()
@@ -202,6 +315,7 @@ void EditeurSource::appliquerStyles()
     // The gutter keeps the button-face colour whatever the text's colours.
     SendScintilla(SCI_STYLESETBACK, STYLE_LINENUMBER, couleurs::versQColor(couleurs::faceBouton));
     SendScintilla(SCI_STYLESETFORE, STYLE_LINENUMBER, couleurs::versQColor(couleurs::texteBouton));
+    SendScintilla(SCI_STYLESETSIZE, STYLE_LINENUMBER, taillePoliceNumeros);
     for (int m : {margeMarques, margeBarres, margeSeparation}) {
         SendScintilla(SCI_SETMARGINTYPEN, m, static_cast<long>(SC_MARGIN_COLOUR));
         SendScintilla(SCI_SETMARGINBACKN, m, couleurs::versQColor(couleurs::faceBouton));
@@ -210,8 +324,8 @@ void EditeurSource::appliquerStyles()
     SendScintilla(SCI_STYLESETBACK, STYLE_BRACELIGHT, rgb(0x80, 0xC0, 0xFF));
     SendScintilla(SCI_STYLESETFORE, STYLE_BRACELIGHT, rgb(0, 0, 0));
     SendScintilla(SCI_SETCARETFORE, police);
-    const int chiffres = std::max(2, int(QString::number(nombreLignes()).size()));
-    setMarginWidth(margeNumeros, QString(chiffres + 1, QLatin1Char('9')));
+    m_chiffres = 0;
+    ajusterNumeros();
 }
 
 void EditeurSource::setCouleurFond(std::int32_t code)
@@ -351,6 +465,7 @@ QString EditeurSource::ligne(int indice) const
 
 void EditeurSource::setLignes(const QStringList &lignes)
 {
+    SansAvisDeTexte sansAvis(this);
     m_chargement = true;
     const QByteArray octets = lignes.join(QLatin1Char('\n')).toUtf8();
     // With its length, so that a NUL byte does not end the text.
@@ -359,8 +474,10 @@ void EditeurSource::setLignes(const QStringList &lignes)
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_MARKERDELETEALL, -1);
+    m_editees.clear();
     SendScintilla(SCI_GOTOPOS, 0UL);
     m_chargement = false;
+    ajusterNumeros();
 }
 
 void EditeurSource::remplacerLignesAnnulable(const QStringList &lignes)
@@ -381,6 +498,7 @@ void EditeurSource::viderAnnulable()
 
 void EditeurSource::setModifie(bool modifie)
 {
+    appliquerEnAttente();
     m_modifie = modifie;
     if (modifie)
         return;
@@ -395,6 +513,7 @@ void EditeurSource::setModifie(bool modifie)
 
 int EditeurSource::barreModification(int ligne) const
 {
+    const_cast<EditeurSource *>(this)->appliquerEnAttente();
     const long m = const_cast<EditeurSource *>(this)->SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(ligne));
     if (m & (1L << marqueModifiee))
         return 1;
@@ -419,42 +538,159 @@ void EditeurSource::setMasquerSelection(bool masquer)
     SendScintilla(SCI_HIDESELECTION, (masquer && !hasFocus()) ? 1UL : 0UL);
 }
 
-void EditeurSource::surModification(int position, int type, const char *, int, int lignesAjoutees, int, int,
-                                    int, int, int)
+void EditeurSource::surModification(int position, int type, const char *texte, int longueur, int lignesAjoutees,
+                                    int, int, int, int, int)
 {
-    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) || m_chargement)
+    if (m_chargement)
         return;
+    const bool parAnnulation = type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO);
+    if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
+        // Only the reduced notifications are read this way; the full ones
+        // report the same change again once it is done.
+        if (long(SendScintilla(SCI_GETMODEVENTMASK)) & SC_MOD_INSERTTEXT)
+            return;
+        appliquerEnAttente(); // the change before this one is done by now
+        m_enAttente = true;
+        m_attentePosition = position;
+        m_attenteLignes = (type & SC_MOD_BEFOREINSERT) && texte ? int(std::count(texte, texte + longueur, '\n')) : 0;
+        m_attenteAnnulation = parAnnulation;
+        m_modifie = true;
+        return;
+    }
+    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        return;
+    appliquerEnAttente();
+    noterChangement(position, std::max(lignesAjoutees, 0), parAnnulation);
+    if (m_sansAvis == 0)
+        finDeChangements();
+}
+
+void EditeurSource::appliquerEnAttente()
+{
+    if (!m_enAttente)
+        return;
+    m_enAttente = false;
+    noterChangement(m_attentePosition, m_attenteLignes, m_attenteAnnulation);
+}
+
+// A change is done: the lines from the one holding its position to as many
+// below as it added get a change bar, and count as edited.
+void EditeurSource::noterChangement(long position, int lignesAjoutees, bool parAnnulation)
+{
     m_modifie = true;
+    m_change = true;
     const long premiere = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
-    const long derniere = premiere + std::max(lignesAjoutees, 0);
+    const long derniere = premiere + lignesAjoutees;
     for (long l = premiere; l <= derniere; ++l) {
         const long m = SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(l));
         if (m & (1L << marqueEnregistree))
             SendScintilla(SCI_MARKERDELETE, static_cast<unsigned long>(l), static_cast<long>(marqueEnregistree));
         if (!(m & (1L << marqueModifiee)))
             SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(l), static_cast<long>(marqueModifiee));
+        if (!parAnnulation && !m_nettoyage && !(m & bitEditee)) {
+            SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(l), static_cast<long>(marqueEditee));
+            m_editees.append(int(l));
+        }
     }
+    // An undo or a redo puts back text as it was: nothing of it is trimmed
+    // later, so that the redo history stays whole.
+    if (parAnnulation && !m_editees.isEmpty()) {
+        SendScintilla(SCI_MARKERDELETEALL, static_cast<long>(marqueEditee));
+        m_editees.clear();
+    }
+}
+
+void EditeurSource::finDeChangements()
+{
+    appliquerEnAttente();
+    if (!m_change)
+        return;
+    m_change = false;
+    ajusterNumeros();
     emit changement();
+}
+
+int EditeurSource::ligneCurseur() const
+{
+    auto *moi = const_cast<EditeurSource *>(this);
+    return int(moi->SendScintilla(SCI_LINEFROMPOSITION, moi->SendScintilla(SCI_GETCURRENTPOS)));
+}
+
+// The caret has left the edited lines other than its own: they lose their
+// trailing blanks.
+void EditeurSource::quitterLignesEditees()
+{
+    appliquerEnAttente();
+    if (m_editees.isEmpty() || isReadOnly())
+        return;
+    for (int l : std::as_const(m_editees)) {
+        if (!(SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(l)) & bitEditee)) {
+            // Lines were added or removed above them since: find them again.
+            m_editees.clear();
+            for (long x = SendScintilla(SCI_MARKERNEXT, 0L, bitEditee); x >= 0;
+                 x = SendScintilla(SCI_MARKERNEXT, x + 1, bitEditee))
+                m_editees.append(int(x));
+            break;
+        }
+    }
+    const int courante = ligneCurseur();
+    QVector<int> restent;
+    m_nettoyage = true;
+    for (int l : std::as_const(m_editees)) {
+        if (l == courante) {
+            restent.append(l);
+            continue;
+        }
+        SendScintilla(SCI_MARKERDELETE, static_cast<unsigned long>(l), static_cast<long>(marqueEditee));
+        enleverBlancsFinaux(l);
+    }
+    appliquerEnAttente();
+    m_nettoyage = false;
+    m_editees = restent;
+}
+
+// A caret moved by a command rather than by a key or a click of the user:
+// once that command is over, the lines it left are trimmed too.
+void EditeurSource::surMiseAJour(int quoi)
+{
+    if (!(quoi & SC_UPDATE_SELECTION) || m_editees.isEmpty() || m_verificationPrevue)
+        return;
+    m_verificationPrevue = true;
+    QTimer::singleShot(0, this, [this] {
+        m_verificationPrevue = false;
+        if (QApplication::mouseButtons() & Qt::LeftButton)
+            return; // a selection being drawn: trimmed at the release
+        SansAvisDeTexte sansAvis(this);
+        quitterLignesEditees();
+    });
 }
 
 void EditeurSource::keyPressEvent(QKeyEvent *e)
 {
     emit toucheEnfoncee(e);
-    if (isReadOnly() || !toucheParticuliere(e)) {
-        const bool retour = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-                            && !isReadOnly();
-        if (retour)
-            beginUndoAction();
-        QsciScintilla::keyPressEvent(e);
-        if (retour) {
-            // The line left by the new line end loses its trailing blanks.
-            int l = 0, c = 0;
-            getCursorPosition(&l, &c);
-            if (l > 0)
-                enleverBlancsFinaux(l - 1);
-            endUndoAction();
-        }
+    // Alt with a letter is a window's access key, never text: when no
+    // control takes it, nothing happens.
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if ((mods & Qt::AltModifier) && !(mods & (Qt::ControlModifier | Qt::MetaModifier)) && !e->text().isEmpty()
+        && e->text().at(0).isPrint()
+        && !standardCommands()->boundTo(combinaison(QKeyCombination(mods, Qt::Key(e->key()))))) {
+        e->ignore();
+        return;
     }
+    SansAvisDeTexte sansAvis(this);
+    if (!isReadOnly() && toucheParticuliere(e)) {
+        quitterLignesEditees();
+        return;
+    }
+    const bool retour = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !isReadOnly();
+    // The line left by a new line end loses its trailing blanks in the same
+    // undo step.
+    if (retour)
+        beginUndoAction();
+    QsciScintilla::keyPressEvent(e);
+    quitterLignesEditees();
+    if (retour)
+        endUndoAction();
 }
 
 bool EditeurSource::toucheParticuliere(QKeyEvent *e)
@@ -579,33 +815,69 @@ void EditeurSource::keyReleaseEvent(QKeyEvent *e)
 void EditeurSource::mousePressEvent(QMouseEvent *e)
 {
     emit sourisEnfoncee(e);
-    // Scintilla selects a word on the second click and a line on the third;
-    // the fourth selects the paragraph (the lines between two empty ones).
-    const qint64 maintenant = QDateTime::currentMSecsSinceEpoch();
-    if (e->button() == Qt::LeftButton) {
-        m_clics = (maintenant - m_dernierClic <= QApplication::doubleClickInterval()) ? m_clics + 1 : 1;
-        m_dernierClic = maintenant;
-    }
+    SansAvisDeTexte sansAvis(this);
+    compterClic(e);
     QsciScintilla::mousePressEvent(e);
-    if (e->button() == Qt::LeftButton && m_clics == 4) {
-        int l = 0, c = 0;
-        getCursorPosition(&l, &c);
-        int debut = l, fin = l;
-        while (debut > 0 && !ligne(debut - 1).trimmed().isEmpty())
-            --debut;
-        while (fin + 1 < nombreLignes() && !ligne(fin + 1).trimmed().isEmpty())
-            ++fin;
-        SendScintilla(SCI_SETSEL, SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(debut)),
-                      SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(fin)));
-    }
+    if (e->button() == Qt::LeftButton && m_clics == 4)
+        selectionnerParagraphe();
+}
+
+// Qt reports the second and the fourth click of a series as double clicks.
+void EditeurSource::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    SansAvisDeTexte sansAvis(this);
+    compterClic(e);
+    QsciScintilla::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton && m_clics == 4)
+        selectionnerParagraphe();
+}
+
+// Scintilla selects a word on the second click and a line on the third;
+// the fourth selects the paragraph.
+void EditeurSource::compterClic(const QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton)
+        return;
+    const qint64 maintenant = QDateTime::currentMSecsSinceEpoch();
+    m_clics = (maintenant - m_dernierClic <= QApplication::doubleClickInterval()) ? m_clics + 1 : 1;
+    m_dernierClic = maintenant;
+}
+
+// The paragraph: the lines between the nearest blank ones above and below.
+void EditeurSource::selectionnerParagraphe()
+{
+    const int l = ligneCurseur();
+    int debut = l, fin = l;
+    while (debut > 0 && !ligne(debut - 1).trimmed().isEmpty())
+        --debut;
+    while (fin + 1 < nombreLignes() && !ligne(fin + 1).trimmed().isEmpty())
+        ++fin;
+    SendScintilla(SCI_SETSEL, SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(debut)),
+                  SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(fin)));
 }
 
 void EditeurSource::mouseReleaseEvent(QMouseEvent *e)
 {
-    QsciScintilla::mouseReleaseEvent(e);
+    {
+        SansAvisDeTexte sansAvis(this);
+        QsciScintilla::mouseReleaseEvent(e);
+        quitterLignesEditees();
+    }
     emit sourisRelachee(e);
     if (e->button() == Qt::RightButton)
         emit menuDemande(e->globalPosition().toPoint());
+}
+
+void EditeurSource::inputMethodEvent(QInputMethodEvent *e)
+{
+    SansAvisDeTexte sansAvis(this);
+    QsciScintilla::inputMethodEvent(e);
+}
+
+void EditeurSource::dropEvent(QDropEvent *e)
+{
+    SansAvisDeTexte sansAvis(this);
+    QsciScintilla::dropEvent(e);
 }
 
 void EditeurSource::contextMenuEvent(QContextMenuEvent *e)

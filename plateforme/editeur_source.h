@@ -2,11 +2,15 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QImage>
 #include <QStringList>
+#include <QVector>
 
 #include <cstdint>
 
 class QKeyEvent;
+class QDropEvent;
+class QInputMethodEvent;
 class QMouseEvent;
 
 // The source-editor control, configured as the algorithm editor wants it:
@@ -75,6 +79,11 @@ public:
     // 2 saved change. For tests and the gutter's painting.
     int barreModification(int ligne) const;
 
+    // The gutter's width in pixels, all its columns together.
+    int largeurGouttiere() const;
+    // The picture of bookmark 0 to 9 in the gutter: its number in a disc.
+    static QImage imageSignet(int numero);
+
 signals:
     void toucheEnfoncee(QKeyEvent *evenement);   // before the key acts
     void toucheRelachee(QKeyEvent *evenement);
@@ -88,6 +97,9 @@ protected:
     void keyReleaseEvent(QKeyEvent *evenement) override;
     void mousePressEvent(QMouseEvent *evenement) override;
     void mouseReleaseEvent(QMouseEvent *evenement) override;
+    void mouseDoubleClickEvent(QMouseEvent *evenement) override;
+    void inputMethodEvent(QInputMethodEvent *evenement) override;
+    void dropEvent(QDropEvent *evenement) override;
     void contextMenuEvent(QContextMenuEvent *evenement) override;
     void focusInEvent(QFocusEvent *evenement) override;
     void focusOutEvent(QFocusEvent *evenement) override;
@@ -95,8 +107,10 @@ protected:
 private slots:
     void surModification(int position, int type, const char *texte, int longueur, int lignesAjoutees,
                          int ligne, int, int, int, int);
+    void surMiseAJour(int quoi);
 
 private:
+    friend class SansAvisDeTexte;
     void configurerMarges();
     void configurerTouches();
     void appliquerStyles();
@@ -104,6 +118,14 @@ private:
     void tabulationIntelligente();
     void insererLigne();
     void enleverBlancsFinaux(int ligne);
+    void noterChangement(long position, int lignesAjoutees, bool parAnnulation);
+    void appliquerEnAttente();
+    void finDeChangements();
+    void quitterLignesEditees();
+    void ajusterNumeros();
+    void selectionnerParagraphe();
+    void compterClic(const QMouseEvent *evenement);
+    int ligneCurseur() const;
     void signet(int numero, bool poser);
     int longueurTexte() const;
 
@@ -115,6 +137,21 @@ private:
     bool m_chargement = false;
     int m_clics = 0;
     qint64 m_dernierClic = 0;
+    int m_chiffres = 0;
+    // While the editor handles the user's input, the text notifications
+    // that cost a walk from the start of the text are off (see the .cpp):
+    // the change reported before it happens waits here until it is done.
+    int m_sansAvis = 0;
+    bool m_enAttente = false;
+    long m_attentePosition = 0;
+    int m_attenteLignes = 0;
+    bool m_attenteAnnulation = false;
+    bool m_change = false;
+    // The lines edited since the caret came onto them (their marker may
+    // have moved since: checked before use).
+    QVector<int> m_editees;
+    bool m_verificationPrevue = false;
+    bool m_nettoyage = false; // trimming: not an edit of its own
 };
 
 // SETSELLENGTH: the control's selection end := its selection start + n.
