@@ -1,11 +1,18 @@
-// The program body: "Chemin.txt" and the exit statuses.
-#include "installation_temporaire.h"
-#include "talvenor.h"
+// The program body: "Chemin.txt" and the exit statuses; the welcome window's
+// own size.
+#include "Unit27.h"
 #include "erreurs.h"
+#include "fenetres_test.h"
+#include "installation_temporaire.h"
+#include "panneau.h"
+#include "talvenor.h"
 #include "test_main.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -59,6 +66,40 @@ private slots:
         const QString lu = talvenor::LIRE_CHEMIN();
         QDir::setCurrent(ancien);
         QCOMPARE(lu, chemin);
+    }
+
+    // Not maximised, the welcome window has its own size, 816 by 497: the
+    // picture, taller than its area then, is drawn smaller and whole.
+    void accueilASaTaille()
+    {
+        InstallationTemporaire inst;
+        creerFenetres(inst.chemin());
+        form600->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form600));
+        const QSize taille = form600->size();
+        const QImage image = form600->Image1->grab().toImage();
+        const QSize zone = form600->Image1->size();
+        const int bandeau = form600->Panel1->height();
+        const int memo = form600->Memo1->height();
+        const int texte = form600->Richedit1->width();
+        form600->close();
+        QCOMPARE(taille, QSize(816, 497));
+        QCOMPARE(bandeau, 80);
+        QCOMPARE(memo, 120);
+        QCOMPARE(texte, 392);
+        QCOMPARE(zone.height(), 497 - 80 - 120);
+        // What differs from the background: the whole stamp, with its own
+        // proportions, inside the area.
+        const QRgb fond = image.pixel(0, 0);
+        QRect dessin;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != fond)
+                    dessin |= QRect(x, y, 1, 1);
+        QVERIFY(!dessin.isEmpty());
+        QVERIFY2(dessin.height() < image.height(), "the picture is cut at the top and bottom");
+        QVERIFY2(qAbs(double(dessin.width()) / dessin.height() - 255.0 / 381.0) < 0.03,
+                 qPrintable(QStringLiteral("%1 x %2").arg(dessin.width()).arg(dessin.height())));
     }
 
     void cheminIllisible()

@@ -10,13 +10,17 @@
 #include "fenetres_test.h"
 #include "formedit.h"
 #include "installation_temporaire.h"
+#include "rapport_erreur.h"
 #include "test_main.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <stdexcept>
 
 namespace {
 
@@ -293,6 +297,172 @@ private slots:
         // Only the pen marks the text modified.
         QCOMPARE(r1()->modifie(), crayon);
         QCOMPARE(panneau(1), crayon ? QStringLiteral("Modifié") : QString());
+    }
+
+    // Both windows stand on one base: each keeps its own places and texts.
+    void dispositionCouleurs_data()
+    {
+        QTest::addColumn<QWidget *>("fenetre");
+        QTest::addColumn<QString>("controle");
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QString>("titre");
+        const struct {
+            QWidget *fenetre;
+            const char *nom;
+            QPoint position;
+            const char *titre;
+            const char *etiquette;
+            QRect placeEtiquette;
+            const char *boite;
+            QRect placeBoite;
+            int gaucheOk;
+        } fenetres[] = {
+            {Form3002, "crayon", {390, 174}, "Couleur du crayon", "Choix de la couleur du crayon :",
+             {14, 26, 195, 15}, "couleurcrayon", {232, 14, 97, 27}, 176},
+            {Form3001, "fond", {426, 243}, "Couleur du fond", "Choix de la couleur du fond:", {16, 32, 178, 15},
+             "couleurfond", {208, 20, 97, 27}, 192},
+        };
+        for (const auto &f : fenetres) {
+            const QString etiquette = QString::fromUtf8(f.etiquette);
+            const QString titre = QString::fromUtf8(f.titre);
+            QTest::addRow("%s Label1", f.nom) << f.fenetre << "Label1" << f.placeEtiquette << etiquette << f.position
+                                              << titre;
+            QTest::addRow("%s boite", f.nom) << f.fenetre << f.boite << f.placeBoite << QString() << f.position
+                                             << titre;
+            QTest::addRow("%s OK", f.nom) << f.fenetre << "Button1" << QRect(f.gaucheOk, 120, 75, 25) << "&OK"
+                                          << f.position << titre;
+            QTest::addRow("%s Annuler", f.nom) << f.fenetre << "Button2" << QRect(312, 120, 75, 25) << "&Annuler"
+                                               << f.position << titre;
+        }
+    }
+    void dispositionCouleurs()
+    {
+        QFETCH(QWidget *, fenetre);
+        QFETCH(QString, controle);
+        QFETCH(QRect, place);
+        QFETCH(QString, texte);
+        QFETCH(QPoint, position);
+        QFETCH(QString, titre);
+        QCOMPARE(fenetre->windowTitle(), titre);
+        QCOMPARE(fenetre->pos(), position);
+        auto *w = fenetre->findChild<QWidget *>(controle);
+        QVERIFY(w);
+        QCOMPARE(w->parentWidget(), fenetre);
+        QCOMPARE(w->geometry(), place);
+        if (auto *l = qobject_cast<QLabel *>(w))
+            QCOMPARE(l->text(), texte);
+        if (auto *b = qobject_cast<QPushButton *>(w))
+            QCOMPARE(b->text(), texte);
+    }
+
+    // ---- Message boxes ----
+
+    // A message that looks like markup is shown as written, in every kind of
+    // box: the tags stay, "<br>" breaks nothing, "&amp;" stays as it is.
+    void boitesEnTexteBrut_data()
+    {
+        QTest::addColumn<int>("genre");
+        QTest::newRow("information") << 0;
+        QTest::newRow("question") << 1;
+        QTest::newRow("erreur") << 2;
+        QTest::newRow("rapport general") << 3;
+    }
+    void boitesEnTexteBrut()
+    {
+        QFETCH(int, genre);
+        const QString texte = QStringLiteral("Erreur à l' execution : <b>x</b><br>a &amp; b");
+        QString montre;
+        Qt::TextFormat format = Qt::AutoText;
+        surProchaineFenetreModale([&](QWidget *w) {
+            auto *boite = qobject_cast<QMessageBox *>(w);
+            QVERIFY(boite);
+            auto *etiquette = boite->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(etiquette);
+            format = etiquette->textFormat();
+            montre = etiquette->text();
+            // Never Abort: it would end the test program.
+            for (QAbstractButton *b : boite->buttons())
+                if (boite->standardButton(b) != QMessageBox::Abort) {
+                    b->click();
+                    break;
+                }
+        });
+        switch (genre) {
+        case 0:
+            boites::information(texte);
+            break;
+        case 1:
+            boites::questionOuiNon(texte);
+            break;
+        case 2:
+            boites::erreur(QString(), texte, QMessageBox::Retry);
+            break;
+        case 3:
+            rapport::signaler(std::runtime_error(texte.toStdString()));
+            break;
+        }
+        QCOMPARE(format, Qt::PlainText);
+        QVERIFY2(montre.startsWith(texte), qPrintable(montre));
+    }
+
+    // Qt's own texts follow the desktop's language; the report's own
+    // sentence is French and names the buttons as they are labelled.
+    void langueDuBureau_data()
+    {
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<bool>("catalogue");
+        QTest::addColumn<QString>("oui");
+        QTest::addColumn<QString>("non");
+        QTest::addColumn<QString>("ouvrir");
+        QTest::addColumn<QString>("enregistrer");
+        QTest::addColumn<QString>("phrase");
+        QTest::newRow("francais") << "fr_FR" << true << "&Oui" << "&Non" << "Ouvrir" << "Enregistrer sous"
+                                  << "Appuyez sur OK pour continuer, ou sur Abandonner pour terminer le programme.";
+        QTest::newRow("francais du Canada") << "fr_CA" << true << "&Oui" << "&Non" << "Ouvrir" << "Enregistrer sous"
+                                            << "Appuyez sur OK pour continuer, ou sur Abandonner pour terminer le "
+                                               "programme.";
+        QTest::newRow("sans catalogue") << "C" << false << "&Yes" << "&No" << "Open" << "Save As"
+                                        << "Appuyez sur OK pour continuer, ou sur Abort pour terminer le programme.";
+    }
+    void langueDuBureau()
+    {
+        QFETCH(QString, langue);
+        QFETCH(bool, catalogue);
+        QFETCH(QString, oui);
+        QFETCH(QString, non);
+        QFETCH(QString, ouvrir);
+        QFETCH(QString, enregistrer);
+        QFETCH(QString, phrase);
+        auto *application = qobject_cast<Application *>(QCoreApplication::instance());
+        QVERIFY(application);
+        QCOMPARE(application->chargerTraductions(QLocale(langue)), catalogue);
+        boites::Demande question;
+        question.genre = boites::Genre::Confirmation;
+        question.boutons = QMessageBox::Yes | QMessageBox::No;
+        const auto boite = boites::construire(question);
+        const QString textes[] = {boite->button(QMessageBox::Yes)->text(), boite->button(QMessageBox::No)->text()};
+        QFileDialog dialogue;
+        dialogue.setOption(QFileDialog::DontUseNativeDialog);
+        dialogue.setAcceptMode(QFileDialog::AcceptOpen);
+        const QString titreOuvrir = dialogue.windowTitle();
+        dialogue.setAcceptMode(QFileDialog::AcceptSave);
+        const QString titreEnregistrer = dialogue.windowTitle();
+        QStringList rapports;
+        {
+            RepondeurBoites r;
+            r.repondre(QMessageBox::Ok);
+            rapport::signaler(std::runtime_error("File not found"));
+            rapports = r.textes();
+        }
+        application->chargerTraductions(QLocale::c());
+        QCOMPARE(textes[0], oui);
+        QCOMPARE(textes[1], non);
+        QCOMPARE(titreOuvrir, ouvrir);
+        QCOMPARE(titreEnregistrer, enregistrer);
+        // The platform's description of the error is kept as it is.
+        QCOMPARE(rapports, QStringList{QStringLiteral("File not found\n\n") + phrase});
     }
 
     void echapEtAnnulerNeChangentRien_data()

@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 
 #include <optional>
@@ -310,6 +313,7 @@ private slots:
         QTest::newRow("negatif") << QStringList{"a", "b"} << -4 << "" << 1;
         QTest::newRow("au dela") << QStringList{"a", "b"} << 5 << "" << 4;
         QTest::newRow("tres loin") << QStringList{"a", "b"} << 2147483647 << "" << 4;
+        QTest::newRow("le plus petit entier") << QStringList{"a", "b"} << int(INT32_MIN) << "" << 1;
     }
     void ligneN()
     {
@@ -405,6 +409,77 @@ private slots:
         QVERIFY(!QFile::exists(m_inst->fichier(QStringLiteral("Executer/Executer.lance"))));
         QCOMPARE(etatBoutons(), QStringLiteral("101"));
         QCOMPARE(Form105->R1->lignes(), texte);
+    }
+
+    // While the run waits for its program, the windows repaint, and what the
+    // user gives them is dropped: a click on X does not start a second run
+    // afterwards, keys do not land in the text.
+    void entreesPendantLAttente_data()
+    {
+        QTest::addColumn<bool>("simuler");
+        QTest::newRow("execution") << false;
+        QTest::newRow("simulation") << true;
+    }
+    void entreesPendantLAttente()
+    {
+        QFETCH(bool, simuler);
+        m_inst->ecrireScript(QStringLiteral("Executer/Executer"),
+                             "echo lance >> \"$(dirname \"$1\")/lancements.txt\"\n"
+                             "sleep 1\n"
+                             "printf '1 0\\n' > \"$(dirname \"$1\")/F_erreur.txt\"\n");
+        QFile::remove(m_inst->fichier(QStringLiteral("Tmp/lancements.txt")));
+        Form105->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form105));
+        Form105->R1->setFocus();
+        Form105->R1->setSelStart(1);
+
+        bool enAttente = false;
+        int peintures = 0;
+        struct Compteur : QObject {
+            bool *enAttente;
+            int *peintures;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint && *enAttente)
+                    ++*peintures;
+                return false;
+            }
+        } compteur;
+        compteur.enAttente = &enAttente;
+        compteur.peintures = &peintures;
+        Form105->R1->viewport()->installEventFilter(&compteur);
+
+        // Given once the program runs, as the user would give them.
+        QTimer::singleShot(300, Form105, [] {
+            QWidget *cible = Form105->R1;
+            for (const char c : {'z', 'q'}) {
+                QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyPress, Qt::Key_Z + (c - 'z'),
+                                                                 Qt::NoModifier, QString(QLatin1Char(c))));
+                QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Z + (c - 'z'),
+                                                                 Qt::NoModifier, QString(QLatin1Char(c))));
+            }
+            QPushButton *x = Form105->b4;
+            const QPointF milieu = QRectF(x->rect()).center();
+            const QPointF global = x->mapToGlobal(milieu);
+            QCoreApplication::postEvent(x, new QMouseEvent(QEvent::MouseButtonPress, milieu, global, Qt::LeftButton,
+                                                           Qt::LeftButton, Qt::NoModifier));
+            QCoreApplication::postEvent(x, new QMouseEvent(QEvent::MouseButtonRelease, milieu, global,
+                                                           Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+            Form105->R1->viewport()->update();
+        });
+        enAttente = true;
+        QStringList textes = lancer(simuler);
+        enAttente = false;
+        // Whatever was kept for later would act now.
+        QTest::qWait(200);
+        Form105->R1->viewport()->removeEventFilter(&compteur);
+        m_inst->ecrireScript(QStringLiteral("Executer/Executer"), executeur);
+
+        QCOMPARE(textes, QStringList());
+        QCOMPARE(m_inst->lire(QStringLiteral("Tmp/lancements.txt")), QByteArray("lance\n"));
+        QCOMPARE(Form105->R1->lignes(), texte);
+        QVERIFY(!Form105->R1->modifie());
+        QVERIFY(peintures > 0);
     }
 
     void dossierAvecUnBlanc()

@@ -177,6 +177,9 @@ private slots:
                                              << QStringList{suite, fin} << QList<int>{4} << QStringList{"t\n\nD"};
         QTest::newRow("plus long que le texte") << QStringList{"ab"} << "abc" << oui << QStringList{fin}
                                                 << QList<int>{} << QStringList{};
+        // The next search starts at the very end of the text.
+        QTest::newRow("occurrence en fin de texte") << QStringList{"Debut", "FIN"} << "FIN" << oui
+                                                    << QStringList{suite, fin} << QList<int>{7} << QStringList{"FIN"};
         QTest::newRow("derniere fin de ligne") << QStringList{"Fin"} << "Fin\n" << oui << QStringList{suite, fin}
                                                << QList<int>{1} << QStringList{"Fin"};
     }

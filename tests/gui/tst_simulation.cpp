@@ -4,6 +4,7 @@
 #include "fenetres_test.h"
 #include "formedit.h"
 #include "installation_temporaire.h"
+#include "panneau.h"
 #include "rapport_erreur.h"
 #include "test_main.h"
 #include "unit6.h"
@@ -241,6 +242,24 @@ private slots:
         Form105->SpeedButton1->setEnabled(false);
     }
 
+    // The tool bar is as high as its buttons, which stand in a row on it.
+    void barreOutils()
+    {
+        QCOMPARE(form6->ToolBar1->height(), 22);
+        const QToolButton *boutons[] = {form6->SpeedButton1, form6->SpeedButton2, form6->SpeedButton3,
+                                        form6->SpeedButton4, form6->SpeedButton5};
+        int gauche = 0;
+        for (const QToolButton *b : boutons) {
+            QCOMPARE(b->parentWidget(), form6->ToolBar1);
+            QCOMPARE(b->size(), QSize(25, 22));
+            QCOMPARE(b->y(), 0);
+            QVERIFY(b->x() >= gauche);
+            gauche = b->x() + b->width();
+        }
+        QVERIFY(form6->ToolButton6->x() >= gauche);
+        QVERIFY(form6->ToolBar1->rect().contains(form6->ToolButton6->geometry()));
+    }
+
     void arret()
     {
         ouvrir(cinq);
@@ -302,32 +321,44 @@ private slots:
         QCOMPARE(r.demandes.size(), 5);
     }
 
+    // The opening steps fail at their first step, by a new opening or by
+    // "&Recommencer" while the earlier trace is still followed: no trace is
+    // open afterwards.
     void programmeAbsent_data()
     {
         QTest::addColumn<QString>("absent");
-        QTest::newRow("F_A_X") << "Tmp/F_A_X";
-        QTest::newRow("dossier Tmp") << "Tmp";
+        QTest::addColumn<bool>("recommencer");
+        QTest::newRow("F_A_X") << "Tmp/F_A_X" << false;
+        QTest::newRow("dossier Tmp") << "Tmp" << false;
+        QTest::newRow("F_A_X, recommencer") << "Tmp/F_A_X" << true;
     }
     void programmeAbsent()
     {
         QFETCH(QString, absent);
+        QFETCH(bool, recommencer);
         ouvrir(cinq);
         commande(QLatin1Char('9'));
-        form6->close();
+        if (!recommencer)
+            form6->close();
         const QString nom = m_inst->fichier(absent);
         if (absent == QLatin1String("Tmp"))
             QVERIFY(QDir(nom).removeRecursively());
         else
             QFile::remove(nom);
         RepondeurBoites r;
-        form6->show();
+        if (recommencer)
+            commande(QLatin1Char('R'));
+        else
+            form6->show();
         QCOMPARE(r.demandes.size(), 1);
         QVERIFY(r.demandes[0].texte.contains(QStringLiteral("F_A_X")));
         // Both panes keep what they showed, and no trace is open.
         QCOMPARE(form6->Richedit1->texteOctets(), programme);
         QCOMPARE(volet(), QStringLiteral("a\nb"));
-        commande(QLatin1Char('9'));
-        QCOMPARE(r.demandes.size(), 2);
+        for (QChar c : QStringLiteral("9BM"))
+            commande(c);
+        QCOMPARE(r.demandes.size(), 4);
+        QCOMPARE(r.demandes[3].genre, boites::Genre::Erreur);
         QCOMPARE(volet(), QStringLiteral("a\nb"));
         form6->close();
         QVERIFY(!form6->isVisible());
