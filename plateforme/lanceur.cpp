@@ -1,10 +1,11 @@
 #include "lanceur.h"
 
+#include "noms_fichiers.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -38,7 +39,7 @@ bool guillemet(QChar c)
 bool existe(const QString &nom)
 {
     struct stat st {};
-    return !nom.isEmpty() && ::stat(QFile::encodeName(nom).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return !nom.isEmpty() && ::stat(octetsNom(nom).constData(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 // Input that the windows receive while a run waits. It is dropped, not kept
@@ -197,11 +198,11 @@ void executerEtAttendre(const QString &ligneCommande)
 
     // Everything the child needs is made before the fork: between fork and
     // exec only async-signal-safe calls are allowed.
-    const QByteArray chemin = QFile::encodeName(programme);
+    const QByteArray chemin = octetsNom(programme);
     std::vector<QByteArray> octets;
     octets.reserve(mots.size());
     for (const QString &m : mots)
-        octets.push_back(m.toLocal8Bit());
+        octets.push_back(octetsNom(m));
     std::vector<char *> arguments;
     for (QByteArray &o : octets)
         arguments.push_back(o.data());

@@ -1,11 +1,15 @@
 // The process launcher: the words of a command line, the PATH search, the
 // start without a shell and the launcher's errors.
 #include "lanceur.h"
+#include "noms_fichiers.h"
 #include "test_main.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 class TestLanceur : public QObject {
     Q_OBJECT
@@ -104,6 +108,26 @@ private slots:
         lanceur::executerEtAttendre(QStringLiteral("dans_le_path x"));
         qputenv("PATH", ancien);
         QCOMPARE(lire(QStringLiteral("sortie_path")), QStringList{"trouve x"});
+    }
+
+    // A name is the bytes it was read as, also a byte that is not UTF-8
+    // (an installation folder in Latin-1): the program is found and its
+    // words reach it unchanged.
+    void nomsEnOctets()
+    {
+        const QByteArray dossier = QFile::encodeName(m_dossier.path()) + "/inst\xe9";
+        QVERIFY(::mkdir(dossier.constData(), 0700) == 0);
+        const QByteArray programme = dossier + "/prog";
+        QFile f;
+        QVERIFY(f.open(::fopen(programme.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        f.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$SORTIE\"\n");
+        f.close();
+        QVERIFY(::chmod(programme.constData(), 0700) == 0);
+        qputenv("SORTIE", m_dossier.filePath(QStringLiteral("sortie_octets")).toLocal8Bit());
+        lanceur::executerEtAttendre(nomDepuisOctets(programme) + QLatin1Char(' ') + nomDepuisOctets(dossier + "/F_A_X"));
+        QFile sortie(m_dossier.filePath(QStringLiteral("sortie_octets")));
+        QVERIFY(sortie.open(QIODevice::ReadOnly));
+        QCOMPARE(sortie.readAll(), dossier + "/F_A_X");
     }
 
     void introuvable_data()
