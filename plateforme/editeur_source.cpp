@@ -861,6 +861,9 @@ void EditeurSource::mouseReleaseEvent(QMouseEvent *e)
     {
         SansAvisDeTexte sansAvis(this);
         QsciScintilla::mouseReleaseEvent(e);
+        // Scintilla's release takes the selection to the pointer again.
+        if (e->button() == Qt::LeftButton && m_clics == 4)
+            selectionnerParagraphe();
         quitterLignesEditees();
     }
     emit sourisRelachee(e);

@@ -172,6 +172,36 @@ private slots:
         QCOMPARE(panneau(3), QString());
     }
 
+    // Alt with a letter is an access key: one that no enabled control of the
+    // window uses (Alt+N while "Don&nées / Résultats" is disabled) does
+    // nothing, and never types its letter into the text.
+    void altLettre_data()
+    {
+        QTest::addColumn<int>("touche");
+        QTest::addColumn<int>("modificateurs");
+        QTest::newRow("Alt+N, bouton desactive") << int(Qt::Key_N) << int(Qt::AltModifier);
+        QTest::newRow("Alt+Q, sans controle") << int(Qt::Key_Q) << int(Qt::AltModifier);
+        QTest::newRow("Alt+Maj+W") << int(Qt::Key_W) << int(Qt::AltModifier | Qt::ShiftModifier);
+        QTest::newRow("Alt+5") << int(Qt::Key_5) << int(Qt::AltModifier);
+    }
+    void altLettre()
+    {
+        QFETCH(int, touche);
+        QFETCH(int, modificateurs);
+        QVERIFY(!Form105->BitBtn_don_res->isEnabled());
+        Form105->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form105));
+        Form105->R1->setLignes({"ab"});
+        Form105->R1->setFocus();
+        Form105->R1->setSelStart(2);
+        QTest::keyClick(Form105->R1, Qt::Key(touche), Qt::KeyboardModifiers(modificateurs));
+        const QStringList lignes = Form105->R1->lignes();
+        const bool modifie = Form105->R1->modifie();
+        Form105->hide();
+        QCOMPARE(lignes, QStringList{"ab"});
+        QVERIFY(!modifie);
+    }
+
     void indicationDunMenu()
     {
         QStatusTipEvent e(Form105->Nouveau1->statusTip());

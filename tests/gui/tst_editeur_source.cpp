@@ -3,10 +3,42 @@
 #include "editeur_source.h"
 #include "test_main.h"
 
+#include <QMouseEvent>
+
 class TestEditeurSource : public QObject {
     Q_OBJECT
 
     EditeurSource *m_e = nullptr;
+
+    // Where a text position (from 1) is drawn in the text area.
+    QPoint point(int position) const
+    {
+        const auto p = static_cast<unsigned long>(position - 1);
+        return QPoint(int(m_e->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, p)) + 2,
+                      int(m_e->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, p)) + 3);
+    }
+    void souris(QEvent::Type type, const QPoint &ici)
+    {
+        const Qt::MouseButtons boutons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QWidget *vue = m_e->viewport();
+        QMouseEvent e(type, ici, vue->mapToGlobal(ici), Qt::LeftButton, boutons, Qt::NoModifier);
+        QCoreApplication::sendEvent(vue, &e);
+    }
+    // A click as the platform reports it: the second and the fourth press
+    // of a series come as double clicks.
+    void clics(int n, const QPoint &ici)
+    {
+        for (int i = 1; i <= n; ++i) {
+            souris(i % 2 == 0 ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress, ici);
+            souris(QEvent::MouseButtonRelease, ici);
+        }
+    }
+    QImage marqueDeLigne(const QImage &image, int ligne) const
+    {
+        const int y = point(m_e->positionLigne(ligne)).y() - 3;
+        const int h = int(m_e->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+        return image.copy(0, y, 24, h);
+    }
 
 private slots:
     void init()
@@ -153,6 +185,138 @@ private slots:
         QCOMPARE(m_e->selStart(), 3);
         QTest::keyClicks(m_e, "x");
         QCOMPARE(m_e->lignes(), QStringList({"ab  x", "c"}));
+    }
+
+    void clicsRepetes_data()
+    {
+        QTest::addColumn<int>("clics");
+        QTest::addColumn<QString>("selection");
+        QTest::newRow("double: le mot") << 2 << "trois";
+        QTest::newRow("triple: la ligne") << 3 << "un trois\n";
+        QTest::newRow("quadruple: le paragraphe") << 4 << "deux\nun trois\nquatre";
+    }
+    void clicsRepetes()
+    {
+        QFETCH(int, clics);
+        QFETCH(QString, selection);
+        m_e->setLignes({"avant", "", "deux", "un trois", "quatre", "  ", "apres"});
+        this->clics(clics, point(m_e->positionLigne(3) + 4));
+        QCOMPARE(m_e->selTexte(), selection);
+    }
+
+    // Blanks typed at the end of a line stay while the caret is on it and go
+    // when it leaves the line, however it leaves it.
+    void blancsFinaux_data()
+    {
+        QTest::addColumn<QString>("sortie");
+        QTest::addColumn<QStringList>("apres");
+        const QStringList enleves{"x  ", "abc", "y"};
+        QTest::newRow("haut") << "haut" << enleves;
+        QTest::newRow("bas") << "bas" << enleves;
+        QTest::newRow("clic") << "clic" << enleves;
+        QTest::newRow("par programme") << "programme" << enleves;
+        QTest::newRow("gauche: la meme ligne") << "gauche" << QStringList{"x  ", "abc   ", "y"};
+        QTest::newRow("retour") << "retour" << QStringList{"x  ", "abc", "", "y"};
+    }
+    void blancsFinaux()
+    {
+        QFETCH(QString, sortie);
+        QFETCH(QStringList, apres);
+        // The blanks of the first line were not typed: they stay.
+        m_e->setLignes({"x  ", "", "y"});
+        m_e->setSelStart(5);
+        QTest::keyClicks(m_e, "abc   ");
+        if (sortie == "haut")
+            QTest::keyClick(m_e, Qt::Key_Up);
+        else if (sortie == "bas")
+            QTest::keyClick(m_e, Qt::Key_Down);
+        else if (sortie == "clic")
+            clics(1, point(m_e->positionLigne(2) + 1));
+        else if (sortie == "programme")
+            m_e->setSelStart(1);
+        else if (sortie == "gauche")
+            QTest::keyClick(m_e, Qt::Key_Left);
+        else
+            QTest::keyClick(m_e, Qt::Key_Return);
+        QTRY_COMPARE(m_e->lignes(), apres);
+        // Once trimmed, the line is no longer an edited one.
+        if (sortie != "gauche" && sortie != "retour") {
+            m_e->setSelStart(m_e->positionLigne(1) + 1);
+            QTest::keyClick(m_e, Qt::Key_Up);
+            QCOMPARE(m_e->lignes(), apres);
+        }
+    }
+
+    // Undoing the typing gives back the blanks it removed: nothing trims them
+    // again, and the redo is still there.
+    void annulerApresNettoyage()
+    {
+        m_e->setLignes({"x", ""});
+        m_e->setSelStart(3);
+        QTest::keyClicks(m_e, "ab  ");
+        QTest::keyClick(m_e, Qt::Key_Up);
+        QCOMPARE(m_e->lignes(), QStringList({"x", "ab"}));
+        QTest::keyClick(m_e, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(m_e, Qt::Key_Up);
+        QCOMPARE(m_e->lignes(), QStringList({"x", "ab  "}));
+        QTest::keyClick(m_e, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_e->lignes(), QStringList({"x", "ab"}));
+    }
+
+    // Each bookmark shows its own number: two bookmarks do not look alike,
+    // and a line without one shows nothing.
+    void signetsNumerotes()
+    {
+        m_e->setLignes({"a", "b", "c"});
+        m_e->setSelStart(1);
+        QTest::keyClick(m_e, Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+        m_e->setSelStart(3);
+        QTest::keyClick(m_e, Qt::Key_7, Qt::ControlModifier | Qt::ShiftModifier);
+        const QImage image = m_e->grab().toImage();
+        const QImage un = marqueDeLigne(image, 0), sept = marqueDeLigne(image, 1), rien = marqueDeLigne(image, 2);
+        QVERIFY(un != sept);
+        QVERIFY(un != rien);
+        QVERIFY(sept != rien);
+        for (int i = 0; i < 10; ++i)
+            for (int j = i + 1; j < 10; ++j)
+                QVERIFY(EditeurSource::imageSignet(i) != EditeurSource::imageSignet(j));
+    }
+
+    // 51 pixels whatever the text's font height, as long as two digits
+    // number the lines; wider when the line numbers need more digits.
+    void largeurGouttiere_data()
+    {
+        QTest::addColumn<int>("lignes");
+        QTest::addColumn<int>("hauteur");
+        QTest::addColumn<bool>("plusLarge");
+        QTest::newRow("5 lignes, hauteur 9") << 5 << 9 << false;
+        QTest::newRow("5 lignes, hauteur 12") << 5 << 12 << false;
+        QTest::newRow("5 lignes, hauteur 28") << 5 << 28 << false;
+        QTest::newRow("99 lignes") << 99 << 12 << false;
+        QTest::newRow("100000 lignes") << 100000 << 12 << true;
+    }
+    void largeurGouttiere()
+    {
+        QFETCH(int, lignes);
+        QFETCH(int, hauteur);
+        QFETCH(bool, plusLarge);
+        m_e->setHauteurPolice(hauteur);
+        m_e->setLignes(QStringList(lignes, QStringLiteral("x")));
+        if (!plusLarge) {
+            QCOMPARE(m_e->largeurGouttiere(), 51);
+            return;
+        }
+        QVERIFY(m_e->largeurGouttiere() > 51);
+        const int chiffres = int(m_e->SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH,
+                                                    QsciScintillaBase::STYLE_LINENUMBER, "100000"));
+        QVERIFY(m_e->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 1UL) > chiffres);
+        // Typing lines in keeps the numbers in room too.
+        m_e->setLignes({"x"});
+        QCOMPARE(m_e->largeurGouttiere(), 51);
+        m_e->setSelStart(2);
+        for (int i = 0; i < 100; ++i)
+            QTest::keyClick(m_e, Qt::Key_Return);
+        QVERIFY(m_e->largeurGouttiere() > 51);
     }
 
     void couleursEtHauteur()
