@@ -250,47 +250,65 @@ def run_table(programs, ways):
 
 # ---- a folder that refuses new files; its files are writable ----
 
+# name, program, words, algorithm, what could not be written under a 1 KB size limit (None: no limit)
 LOCKED = [
-    ("exécution", "Executer", "F F 2 -h", writes),
-    ("simulation", "Executer", "V V tours - h", assigns),
-    ("réécriture", "Indenter", "2 OUI -h", unindented),
+    ("exécution", "Executer", "F F 2 -h", writes, None),
+    ("simulation", "Executer", "V V tours - h", assigns, None),
+    ("réécriture", "Indenter", "2 OUI -h", unindented, None),
+    ("exécution, limite", "Executer", "F F 2 -h", writes, "les résultats"),
+    ("simulation, limite", "Executer", "V V tours - h", assigns, "la trace"),
+    # In place the new text's space is reserved first: the limit leaves X whole.
+    ("réécriture, limite", "Indenter", "2 OUI -h", unindented, "réécrire"),
 ]
 
 
+def run_locked(programs, program, folder, words, limit):
+    size = limited(limit) if limit else (lambda: None)
+    if os.geteuid() != 0:
+        os.chmod(folder, 0o555)
+        try:
+            return run(programs, program, folder, words, size)
+        finally:
+            os.chmod(folder, 0o755)
+    # A copy of the program "nobody" can surely run, outside the build folder.
+    own = dict(programs)
+    own[program] = os.path.join(folder, program)
+    shutil.copy(programs[program], own[program])
+    os.chmod(own[program], 0o755)
+
+    def preexec():
+        size()
+        os.setgid(65534)
+        os.setuid(65534)
+    try:
+        return run(own, program, folder, words, preexec)
+    finally:
+        os.remove(own[program])
+
+
 def locked_case(programs, target):
-    name, program, words, algorithm = target
+    name, program, words, algorithm, what = target
     source = algorithm(False)
-    expected = reference(programs, program, words, source)
     folder = tempfile.mkdtemp(prefix="sorties-ferme-")
     try:
         os.chmod(folder, 0o755)
         for output in OUTPUTS + ("F_erreur.txt",):
             write(os.path.join(folder, output), "" if output != "F_erreur.txt" else STALE, 0o666)
         write(os.path.join(folder, "X"), source, 0o666)
-        if os.geteuid() == 0:
-            # A copy of the program "nobody" can surely run, outside the build folder.
-            own = dict(programs)
-            own[program] = os.path.join(folder, program)
-            shutil.copy(programs[program], own[program])
-            os.chmod(own[program], 0o755)
-
-            def preexec():
-                os.setgid(65534)
-                os.setuid(65534)
-            done = run(own, program, folder, words, preexec)
-            os.remove(own[program])
-        else:
-            os.chmod(folder, 0o555)
-            done = run(programs, program, folder, words)
-            os.chmod(folder, 0o755)
+        done = run_locked(programs, program, folder, words, LIMIT[False] if what else None)
+        if what:
+            problems = check_failed((name, program, words, algorithm, what, None), folder, done,
+                                    source, CAUSE["fsize"])
+            return problems + leftovers(folder)
+        expected = reference(programs, program, words, source)
         problems = []
         if done.returncode != expected[0]:
             problems.append("code %d au lieu de %d (%s)" % (done.returncode, expected[0],
                                                             done.stderr.decode("utf-8", "replace").strip()))
-        for name_, data in expected[1].items():
-            got = read(os.path.join(folder, name_))
+        for output, data in expected[1].items():
+            got = read(os.path.join(folder, output))
             if data is not None and got != data:
-                problems.append("%s : %d octets au lieu de %d" % (name_, len(got or b""), len(data)))
+                problems.append("%s : %d octets au lieu de %d" % (output, len(got or b""), len(data)))
         return problems + leftovers(folder)
     finally:
         os.chmod(folder, 0o755)
