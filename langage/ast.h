@@ -1,6 +1,7 @@
 #pragma once
 // The syntax tree of an algorithm. The parser builds it with line numbers and exact spellings;
-// the checker fills the annotation fields (marked "checker") and nothing else.
+// the checker fills the annotation fields (marked "checker") and nothing else, except that it
+// turns a Builtin into a Call when a module of that name hides the built-in.
 #include "token.h"
 
 #include <cstddef>
@@ -22,7 +23,8 @@ enum class ExprKind : std::uint8_t {
     Field,    // operands[0] . text
     Deref,    // operands[0] ^
     Call,     // text ( operands )   a FONCTION of the algorithm
-    Builtin,  // builtin ( operands )  ABS, RACINE, ENT, ALEA, LONG, SOMMET, TETE, PILEVIDE, FILEVIDE
+    Builtin,  // text ( operands )   a predefined name: ABS, RACINE, ENT, ALEA, LONG, SOMMET, TETE,
+              //                     PILEVIDE, FILEVIDE (builtin says which)
     Unary,    // op operands[0]
     Binary,   // operands[0] op operands[1]
 };
@@ -40,7 +42,7 @@ using ExprPtr = std::unique_ptr<Expr>;
 
 struct Expr {
     ExprKind kind = ExprKind::Integer;
-    int line = 1;
+    int line = 1;  // of the token where a fault is reported: an operator, "[", ".", "^", a name
     std::size_t begin = 0, end = 0;  // byte range in the source
     std::string text;       // literal spelling, name as written, field name, called module
     Op op = Op::None;
@@ -104,10 +106,10 @@ enum class StmtKind : std::uint8_t {
     If,        // exprs: condition; body; elseBody when hasElse
     While,     // exprs: condition; body
     For,       // exprs: variable (Name), from, to [, step]
-    Call,      // APPEL name (exprs)
+    Call,      // APPEL name (exprs); name (exprs) without APPEL is kept only for its message
     Read,      // LIRE (exprs: places)
     Write,     // ECRIRE (exprs)
-    Push,      // EMPILER (stack, value)
+    Push,      // EMPILER (stack, value); name: the predefined name as written, for all six
     Pop,       // DEPILER (stack, place)
     Enqueue,   // ENFILER (queue, value)
     Dequeue,   // DEFILER (queue, place)
@@ -120,12 +122,14 @@ struct Stmt {
     int line = 1;
     int endLine = 1;            // FINSI / FINTANTQUE / FINPOUR line; SINON line in elseLine
     int elseLine = 0;
-    std::string name;           // Call: the ACTION as written
+    std::string name;           // Call: the ACTION as written; built-in statements: their word
+    int assignLine = 0;         // Assign: the line of ":="
     std::string conditionText;  // If / While: the condition as written, blanks collapsed
     std::vector<ExprPtr> exprs;
     bool hasStep = false;       // For
     bool hasElse = false;       // If
     bool callParens = false;    // Call written with ( )
+    bool withoutAppel = false;  // Call: "A(x)" written without APPEL, always a compile error
     Block body, elseBody;
     // checker
     const ModuleInfo* module = nullptr;

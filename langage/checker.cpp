@@ -1,5 +1,6 @@
 #include "checker.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -156,10 +157,11 @@ private:
                 if (b.low > b.high)
                     fail(e.line, "bornes " + quoted(b.lowText + ".." + b.highText) +
                                      " : la borne basse dépasse la borne haute");
-                const std::int64_t n = b.high - b.low + 1;
-                if (n <= 0 || n > kMaxArrayElements || count * n > kMaxArrayElements)
+                // Bounds may be anywhere in the ENTIER range: their distance overflows.
+                std::int64_t n = 0;
+                if (__builtin_sub_overflow(b.high, b.low, &n) || n >= kMaxArrayElements ||
+                    __builtin_mul_overflow(count, n + 1, &count) || count > kMaxArrayElements)
                     fail(e.line, "tableau trop grand : au plus 10000000 éléments");
-                count *= n;
                 t->dims.push_back({b.low, b.high});
             }
             t->element = typeOf(*e.element);
@@ -384,9 +386,10 @@ private:
         case StmtKind::Allocate:
         case StmtKind::Free: {
             const char* word = s.kind == StmtKind::Allocate ? "ALLOUER" : "LIBERER";
+            builtinStatementName(s);
             const Type* t = place(*s.exprs[0], PlaceUse::Builtin, word);
             if (t->kind != TypeKind::Pointer)
-                fail(s.line, std::string(word) + " " + quoted(text(*s.exprs[0])) + " : un POINTEUR est attendu, pas " +
+                fail(s.exprs[0]->line, std::string(word) + " " + quoted(text(*s.exprs[0])) + " : un POINTEUR est attendu, pas " +
                                  typeName(t));
             break;
         }
@@ -408,10 +411,22 @@ private:
         return false;
     }
 
+    // The expression as written, for messages: on one line, each run of blanks made one blank.
     std::string text(const Expr& e) const
     {
-        // The expression as written, for messages.
-        return std::string(sourceSlice(e));
+        std::string s;
+        bool blank = false;
+        for (char c : sourceSlice(e)) {
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                blank = true;
+                continue;
+            }
+            if (blank && !s.empty())
+                s += ' ';
+            blank = false;
+            s += c;
+        }
+        return s;
     }
 
     std::string_view sourceSlice(const Expr& e) const
@@ -431,7 +446,7 @@ private:
         const Type* to = place(target, PlaceUse::Assign, ":=");
         const Type* from = expr(*s.exprs[1]);
         if (!assignable(to, from))
-            fail(s.line, "affectation de " + quoted(text(target)) + " : une valeur " + typeName(from) +
+            fail(s.assignLine > 0 ? s.assignLine : s.line, "affectation de " + quoted(text(target)) + " : une valeur " + typeName(from) +
                              " ne peut pas aller dans " + typeName(to));
     }
 
@@ -464,12 +479,81 @@ private:
 
     void callStatement(Stmt& s)
     {
+        if (s.withoutAppel)
+            callWithoutAppel(s);
+        const Keyword builtin = builtinOf(s.name);
+        if (builtin != Keyword::None && !moduleNames_.count(upperKey(s.name)))
+            fail(s.line, quoted(s.name) + (isBuiltinStatement(builtin)
+                                               ? " est une instruction prédéfinie : elle s'écrit sans APPEL"
+                                               : " est une fonction prédéfinie : elle s'utilise dans une "
+                                                 "expression, pas avec APPEL"));
         ModuleInfo* m = findModule(s.name, s.line);
         if (m->isFunction)
             fail(s.line, quoted(s.name) + " est une FONCTION : elle s'utilise dans une expression, "
                                           "pas avec APPEL");
         s.module = m;
         arguments(*m, s.name, s.exprs, s.line);
+    }
+
+    // "Afficher(x)" as a statement: always an error, whose message depends on what the name is.
+    [[noreturn]] void callWithoutAppel(const Stmt& s)
+    {
+        const std::string key = upperKey(s.name);
+        const std::string name = quoted(s.name);
+        if (auto it = moduleNames_.find(key); it != moduleNames_.end()) {
+            if (!it->second->isFunction)
+                fail(s.line, name + " est une ACTION : APPEL manque, écrivez " +
+                                 quoted("APPEL " + s.name + "(...)"));
+            fail(s.line, name + " est une FONCTION : sa valeur s'utilise dans une expression, "
+                                "par exemple " + quoted("x := " + s.name + "(...)"));
+        }
+        const Keyword builtin = builtinOf(s.name);
+        if (builtin != Keyword::None && !hider(key))
+            fail(s.line, name + " est une fonction prédéfinie : sa valeur s'utilise dans une expression");
+        if (builtin != Keyword::None)
+            hidden(s.line, s.name, builtin);
+        if (scope_.count(key))
+            fail(s.line, name + " est une variable : elle ne s'appelle pas comme une ACTION");
+        fail(s.line, "module " + name + " non déclaré");
+    }
+
+    // What a declaration made of a predefined name, when something declared hides it here.
+    std::optional<std::string> hider(const std::string& key) const
+    {
+        if (auto it = scope_.find(key); it != scope_.end()) {
+            const VariableInfo* v = it->second;
+            const auto& params = current_->params;
+            const bool param = std::find(params.begin(), params.end(), v) != params.end();
+            return std::string(param ? "un paramètre" : "une variable") + " depuis la ligne " +
+                   std::to_string(v->line);
+        }
+        if (auto it = typeNames_.find(key); it != typeNames_.end())
+            return "un type depuis la ligne " + std::to_string(it->second.decl->line);
+        if (auto it = moduleNames_.find(key); it != moduleNames_.end()) {
+            const ModuleInfo& m = *it->second;
+            return std::string(m.isFunction ? "la FONCTION" : "l'ACTION") + " déclarée ligne " +
+                   std::to_string(m.decl->line) +
+                   (m.isFunction ? " : sa valeur s'utilise dans une expression"
+                                 : " : appelez-la avec APPEL");
+        }
+        return std::nullopt;
+    }
+
+    // A call of a built-in whose predefined name a declaration hides.
+    [[noreturn]] void hidden(int line, const std::string& written, Keyword builtin) const
+    {
+        const std::optional<std::string> what = hider(upperKey(written));
+        fail(line, quoted(written) + " n'est plus " +
+                       (isBuiltinStatement(builtin) ? "l'instruction prédéfinie " : "la fonction prédéfinie ") +
+                       std::string(keywordName(builtin)) + " : c'est " + what.value_or("?"));
+    }
+
+    // The built-in statement is reached only when nothing declared hides its name.
+    void builtinStatementName(const Stmt& s)
+    {
+        const Keyword builtin = builtinOf(s.name);
+        if (hider(upperKey(s.name)))
+            hidden(s.line, s.name, builtin);
     }
 
     void arguments(const ModuleInfo& m, const std::string& name, std::vector<ExprPtr>& args, int line)
@@ -502,13 +586,14 @@ private:
 
     void containerStatement(Stmt& s, bool put)
     {
+        builtinStatementName(s);
         const bool stack = s.kind == StmtKind::Push || s.kind == StmtKind::Pop;
         const char* word = s.kind == StmtKind::Push ? "EMPILER" : s.kind == StmtKind::Pop ? "DEPILER"
                          : s.kind == StmtKind::Enqueue ? "ENFILER" : "DEFILER";
         const Type* c = place(*s.exprs[0], PlaceUse::Builtin, word);
         const TypeKind want = stack ? TypeKind::Stack : TypeKind::Queue;
         if (c->kind != want)
-            fail(s.line, std::string(word) + " " + quoted(text(*s.exprs[0])) + " : une " +
+            fail(s.exprs[0]->line, std::string(word) + " " + quoted(text(*s.exprs[0])) + " : une " +
                              (stack ? "PILE" : "FILE") + " est attendue, pas " + typeName(c));
         Expr& v = *s.exprs[1];
         if (put) {
@@ -568,6 +653,11 @@ private:
             }
             if (typeNames_.count(key))
                 fail(e.line, quoted(e.text) + " est un type, pas une variable");
+            if (const Keyword b = builtinOf(e.text); b != Keyword::None)
+                fail(e.line, "variable " + quoted(e.text) + " non déclarée (" +
+                                 (isBuiltinStatement(b) ? "l'instruction prédéfinie " : "la fonction prédéfinie ") +
+                                 std::string(keywordName(b)) + " s'écrit avec ses arguments : " +
+                                 quoted(std::string(keywordName(b)) + "(...)") + ")");
             fail(e.line, "variable " + quoted(e.text) + " non déclarée");
         }
         const VariableInfo* v = it->second;
@@ -672,6 +762,14 @@ private:
 
     const Type* builtinType(Expr& e)
     {
+        // A module of that name is called instead; any other declaration makes it an error.
+        if (moduleNames_.count(upperKey(e.text))) {
+            e.kind = ExprKind::Call;
+            e.builtin = Keyword::None;
+            return exprType(e, false);
+        }
+        if (hider(upperKey(e.text)))
+            hidden(e.line, e.text, e.builtin);
         const std::string word(keywordName(e.builtin));
         if (e.operands.size() != 1)
             fail(e.line, "nombre d'arguments de " + quoted(word) + " : 1 attendu, " +
@@ -713,7 +811,7 @@ private:
             if (t->kind != TypeKind::Queue) return wrong("FILE");
             return simple(TypeKind::Boolean);
         default:
-            fail(e.line, quoted(word) + " n'est pas une fonction");
+            fail(e.line, quoted(word) + " est une instruction prédéfinie : elle ne donne pas de valeur");
         }
     }
 

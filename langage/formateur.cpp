@@ -66,21 +66,18 @@ bool endsStatement(const Token& t)
     return endsOperand(t) || isAnyOf(t, {ENTIER, REEL, BOOLEEN, CAR, CHAINE, FINSTRUCTURE});
 }
 
-// Tokens that can begin a statement or a declaration (SI, TANTQUE, POUR always begin a line).
+// Tokens that can begin a statement or a declaration (SI, TANTQUE, POUR always begin a line;
+// the built-in statements begin with their predefined name, a name).
 bool beginsStatement(const Token& t)
 {
     using enum Keyword;
-    return t.kind == TokenKind::Name ||
-           isAnyOf(t, {APPEL, LIRE, ECRIRE, EMPILER, DEPILER, ENFILER, DEFILER, ALLOUER, LIBERER,
-                       TYPE});
+    return t.kind == TokenKind::Name || isAnyOf(t, {APPEL, LIRE, ECRIRE, TYPE});
 }
 
 // Reserved words written directly before their "(": calls, not groupings.
 bool callsWithParen(const Token& t)
 {
-    using enum Keyword;
-    return isAnyOf(t, {ABS, RACINE, ENT, ALEA, LONG, SOMMET, TETE, PILEVIDE, FILEVIDE, LIRE, ECRIRE,
-                       EMPILER, DEPILER, ENFILER, DEFILER, ALLOUER, LIBERER});
+    return isAnyOf(t, {Keyword::LIRE, Keyword::ECRIRE});
 }
 
 struct Role {
@@ -94,7 +91,8 @@ struct Role {
 
 // Pass 1. A statement ends at ";", before or after the words of a block, and at a line end
 // of the source between a token that can end a statement and one that can begin one (the
-// algorithm has parsed, so such a line end did end a statement). Inside ( ) and [ ] line
+// algorithm has parsed, so such a line end did end a statement; the others follow a binary
+// operator). Inside ( ) and [ ] line
 // ends end nothing; inside a STRUCTURE they separate fields even within brackets.
 std::vector<Role> assignRoles(const std::vector<Token>& toks)
 {

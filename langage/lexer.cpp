@@ -89,6 +89,7 @@ private:
     LexOptions options_;
     std::size_t i_ = 0;
     int line_ = 1;
+    int innerOpening_ = 0;  // line of the last comment holding a "/*" of its own
 
     char at(std::size_t k) const { return k < s_.size() ? s_[k] : '\0'; }
 
@@ -138,6 +139,7 @@ private:
         }
         if (c == '/' && at(i_ + 1) == '*') {
             i_ += 2;
+            bool inner = false;
             while (true) {
                 if (i_ >= s_.size())
                     return compileError(line, "commentaire non terminé : \"*/\" attendu");
@@ -145,12 +147,25 @@ private:
                     i_ += 2;
                     break;
                 }
+                if (s_[i_] == '/' && at(i_ + 1) == '*')
+                    inner = true;
                 if (!lineEnd())
                     ++i_;
             }
+            if (inner)
+                innerOpening_ = line;
             if (options_.keepComments)
                 push(out, TokenKind::BlockComment, start, line);
             return std::nullopt;
+        }
+        // "*/" outside a comment can only be the end of a comment the student meant to nest
+        // (or one already closed): "*" then "/" is never an expression.
+        if (c == '*' && at(i_ + 1) == '/' && at(i_ + 2) != '*') {
+            if (innerOpening_ > 0)
+                return compileError(line, "\"*/\" en trop : les commentaires ne s'imbriquent pas, celui "
+                                          "de la ligne " + std::to_string(innerOpening_) +
+                                          " s'est fermé au premier \"*/\"");
+            return compileError(line, "\"*/\" en trop : aucun commentaire n'est ouvert");
         }
         if (isAsciiLetter(c) || (static_cast<unsigned char>(c) & 0x80) || c == '_')
             return word(out);
@@ -181,7 +196,7 @@ private:
             return accentedWord(w);
         if (w[0] == '_')
             return compileError(line_, "nom " + quoted(w) + " : un nom commence par une lettre");
-        const Keyword kw = keywordOf(w);
+        const Keyword kw = keywordOf(w);  // a predefined name (RACINE, TETE...) is a name
         if (kw != Keyword::None) {
             push(out, TokenKind::Keyword, start, line_, kw);
             return std::nullopt;
@@ -226,11 +241,39 @@ private:
             ++i_;
             while (isDigit(at(i_)))
                 ++i_;
-        }
-        if (isWordByte(at(i_))) {
+            // Exponent: 1.0e24, 2.5E-9 (the executor writes very large and small reals so).
+            if (at(i_) == 'e' || at(i_) == 'E') {
+                std::size_t k = i_ + 1;
+                if (at(k) == '+' || at(k) == '-')
+                    ++k;
+                if (isDigit(at(k))) {
+                    i_ = k;
+                    while (isDigit(at(i_)))
+                        ++i_;
+                }
+            }
+        } else if (at(i_) == '.' && at(i_ + 1) != '.') {
+            // "3." or "3.x": the point of a real needs a digit after it ("1..10" are bounds).
+            const std::string digits(s_.substr(start, i_ - start));
+            ++i_;
             while (isWordByte(at(i_)))
                 ++i_;
-            return compileError(line_, "nombre " + quoted(s_.substr(start, i_ - start)) + " mal écrit");
+            return compileError(line_, "nombre " + quoted(s_.substr(start, i_ - start)) +
+                                           " mal écrit : un REEL a un chiffre de chaque côté du point, "
+                                           "écrivez par exemple " + quoted(digits + ".0"));
+        }
+        if (isWordByte(at(i_))) {
+            const std::size_t digitsEnd = i_;
+            const bool exponent = kind == TokenKind::Integer && (at(i_) == 'e' || at(i_) == 'E');
+            while (isWordByte(at(i_)))
+                ++i_;
+            const std::string written(s_.substr(start, i_ - start));
+            const std::string mantissa(s_.substr(start, digitsEnd - start));
+            const std::string rest = written.substr(mantissa.size() + 1);
+            if (exponent && !rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos)
+                return compileError(line_, "nombre " + quoted(written) + " mal écrit : l'exposant suit un "
+                                               "REEL à point, écrivez " + quoted(mantissa + ".0e" + rest));
+            return compileError(line_, "nombre " + quoted(written) + " mal écrit");
         }
         push(out, kind, start, line_);
         return std::nullopt;

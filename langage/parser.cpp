@@ -100,6 +100,14 @@ private:
     std::size_t pos_ = 0;
     int depth_ = 0;         // nesting of blocks and expressions
     int bracketDepth_ = 0;  // inside ( ) or [ ], line ends do not end anything
+    // A statement, declaration or module header ends at its line end: while one is read
+    // (lineBound_), a token on a later line shows as a LineEnd, unless it is inside brackets
+    // or follows a binary operator that ended the line (continued_).
+    bool lineBound_ = false;
+    std::size_t boundFrom_ = 0;  // the first token of the statement being read
+    const char* unfinished_ = "instruction inachevée";
+    bool continued_ = false;
+    mutable Token lineEnd_;
 
     struct Nest {
         Parser& p;
@@ -116,15 +124,60 @@ private:
         explicit InBrackets(Parser& parser) : p(parser) { ++p.bracketDepth_; }
         ~InBrackets() { --p.bracketDepth_; }
     };
+    // Line ends matter (a statement from here) or not (between statements, inside a block).
+    struct LineBound {
+        Parser& p;
+        bool bound;
+        std::size_t from;
+        const char* unfinished;
+        LineBound(Parser& parser, bool on, const char* what = nullptr)
+            : p(parser), bound(parser.lineBound_), from(parser.boundFrom_), unfinished(parser.unfinished_)
+        {
+            p.lineBound_ = on;
+            p.boundFrom_ = p.pos_;
+            if (what)
+                p.unfinished_ = what;
+        }
+        ~LineBound()
+        {
+            p.lineBound_ = bound;
+            p.boundFrom_ = from;
+            p.unfinished_ = unfinished;
+        }
+    };
 
-    const Token& cur() const { return *toks_[pos_]; }
+    const Token& raw() const { return *toks_[pos_]; }
+    const Token& cur() const
+    {
+        const Token& t = *toks_[pos_];
+        if (!lineBound_ || bracketDepth_ > 0 || continued_ || pos_ <= boundFrom_ ||
+            t.line <= prev().endLine)
+            return t;
+        lineEnd_.kind = TokenKind::LineEnd;
+        lineEnd_.line = lineEnd_.endLine = prev().endLine;
+        lineEnd_.offset = prev().endOffset();
+        return lineEnd_;
+    }
     const Token& prev() const { return *toks_[pos_ > 0 ? pos_ - 1 : 0]; }
     const Token& advance()
     {
         const Token& t = cur();
-        if (t.kind != TokenKind::End)
+        if (t.kind != TokenKind::End && t.kind != TokenKind::LineEnd)
             ++pos_;
+        continued_ = false;
         return t;
+    }
+    // A binary operator: a line end right after it does not end the statement.
+    void advanceOperator()
+    {
+        advance();
+        continued_ = true;
+    }
+    // The next raw token is t's neighbour on its line (or inside brackets).
+    bool followedOnLine(TokenKind kind) const
+    {
+        const Token& n = *toks_[std::min(pos_ + 1, toks_.size() - 1)];
+        return n.kind == kind && (bracketDepth_ > 0 || n.line == raw().endLine);
     }
 
     [[noreturn]] void fail(std::string message) const
@@ -135,6 +188,9 @@ private:
     // what: a quoted word ("FINSI") or a noun; feminine nouns take "attendue".
     [[noreturn]] void expected(std::string_view what, bool feminine = false) const
     {
+        if (cur().kind == TokenKind::LineEnd)
+            fail(std::string(unfinished_) + " : " + std::string(what) + (feminine ? " attendue" : " attendu") +
+                 " après " + describe(prev()) + " sur la même ligne");
         fail(std::string(what) + (feminine ? " attendue, " : " attendu, ") + describe(cur()) + " trouvé");
     }
 
@@ -169,14 +225,14 @@ private:
     // separator -> ";" | line end | before a word that closes the block
     void endOfStatement()
     {
-        if (cur().kind == TokenKind::Semicolon) {
-            while (cur().kind == TokenKind::Semicolon)
+        if (raw().kind == TokenKind::Semicolon) {
+            while (raw().kind == TokenKind::Semicolon)
                 advance();
             return;
         }
-        if (isBlockCloser(cur()) || cur().line > prev().endLine)
+        if (isBlockCloser(raw()) || raw().line > prev().endLine)
             return;
-        fail("fin d'instruction attendue (\";\" ou fin de ligne), " + describe(cur()) + " trouvé");
+        fail("fin d'instruction attendue (\";\" ou fin de ligne), " + describe(raw()) + " trouvé");
     }
 
     // declarations -> {declaration separator}
@@ -192,7 +248,10 @@ private:
                 if (after != TokenKind::Colon && after != TokenKind::Comma)
                     return;  // DEBUT is then reported missing
             }
-            out.push_back(declaration());
+            {
+                LineBound bound(*this, true, "déclaration inachevée");
+                out.push_back(declaration());
+            }
             endOfStatement();
         }
     }
@@ -266,9 +325,10 @@ private:
             t->element = typeExpr();
             return t;
         }
-        case Keyword::STRUCTURE:
+        case Keyword::STRUCTURE: {
             advance();
             t->kind = TypeExprKind::Structure;
+            LineBound fields(*this, false);
             while (true) {
                 while (cur().kind == TokenKind::Semicolon)
                     advance();
@@ -277,9 +337,12 @@ private:
                     break;
                 Decl f;
                 f.line = cur().line;
-                nameList(f.names, "nom de champ");
-                expect(TokenKind::Colon, ":");
-                f.type = typeExpr();
+                {
+                    LineBound bound(*this, bracketDepth_ == 0, "déclaration inachevée");
+                    nameList(f.names, "nom de champ");
+                    expect(TokenKind::Colon, ":");
+                    f.type = typeExpr();
+                }
                 t->fields.push_back(std::move(f));
                 endOfStatement();
             }
@@ -287,6 +350,7 @@ private:
                 expected("nom de champ");  // a structure has at least one field
             t->endLine = expect(Keyword::FINSTRUCTURE).line;
             return t;
+        }
         case Keyword::POINTEUR:
             advance();
             expect(Keyword::VERS);
@@ -346,6 +410,25 @@ private:
     {
         Module m;
         m.line = cur().line;
+        {
+            LineBound bound(*this, true, "en-tête de module inachevé");
+            header(m);
+        }
+        if (cur().is(Keyword::SOIT)) {
+            m.hasSoit = true;
+            m.soitLine = cur().line;
+            advance();
+            declarations(m.decls, Keyword::DEBUT);
+        }
+        m.debutLine = expect(Keyword::DEBUT).line;
+        block(m.body);
+        m.finLine = expect(Keyword::FIN).line;
+        return m;
+    }
+
+    // header -> ACTION name [params] | FONCTION name [params] ":" type
+    void header(Module& m)
+    {
         m.isFunction = advance().is(Keyword::FONCTION);
         m.name = expectName(m.isFunction ? "nom de la FONCTION" : "nom de l'ACTION").text;
         if (cur().kind == TokenKind::LParen) {
@@ -365,16 +448,6 @@ private:
             expect(TokenKind::Colon, ":");
             m.result = typeExpr();
         }
-        if (cur().is(Keyword::SOIT)) {
-            m.hasSoit = true;
-            m.soitLine = cur().line;
-            advance();
-            declarations(m.decls, Keyword::DEBUT);
-        }
-        m.debutLine = expect(Keyword::DEBUT).line;
-        block(m.body);
-        m.finLine = expect(Keyword::FIN).line;
-        return m;
     }
 
     // params group -> [VAR] name {"," name} ":" type
@@ -396,12 +469,16 @@ private:
     void block(Block& out)
     {
         Nest nest(*this);
+        LineBound free(*this, false);
         while (true) {
             while (cur().kind == TokenKind::Semicolon)
                 advance();
             if (isBlockCloser(cur()))
                 return;
-            out.push_back(statement());
+            {
+                LineBound bound(*this, true, "instruction inachevée");
+                out.push_back(statement());
+            }
             endOfStatement();
         }
     }
@@ -418,8 +495,20 @@ private:
     StmtPtr statement()
     {
         const Token& t = cur();
-        if (t.kind == TokenKind::Name)
+        if (t.kind == TokenKind::Name) {
+            // A predefined name is the built-in statement unless it is assigned (a variable
+            // that hides it); the checker tells which when the name is hidden.
+            switch (builtinOf(t.text)) {
+            case Keyword::EMPILER: case Keyword::DEPILER: case Keyword::ENFILER: case Keyword::DEFILER:
+            case Keyword::ALLOUER: case Keyword::LIBERER:
+                if (!startsPlace())
+                    return builtinStatement(builtinOf(t.text));
+                break;
+            default:
+                break;
+            }
             return assignment();
+        }
         if (t.kind != TokenKind::Keyword)
             fail("instruction attendue, " + describe(t) + " trouvé");
         switch (t.keyword) {
@@ -429,25 +518,41 @@ private:
         case Keyword::APPEL: return callStatement();
         case Keyword::LIRE: return listStatement(StmtKind::Read, true);
         case Keyword::ECRIRE: return listStatement(StmtKind::Write, false);
-        case Keyword::EMPILER: return builtinStatement(StmtKind::Push, 2);
-        case Keyword::DEPILER: return builtinStatement(StmtKind::Pop, 2);
-        case Keyword::ENFILER: return builtinStatement(StmtKind::Enqueue, 2);
-        case Keyword::DEFILER: return builtinStatement(StmtKind::Dequeue, 2);
-        case Keyword::ALLOUER: return builtinStatement(StmtKind::Allocate, 1);
-        case Keyword::LIBERER: return builtinStatement(StmtKind::Free, 1);
         default:
             fail("instruction attendue, mot réservé " + describe(t) + " trouvé");
         }
     }
 
-    // assignment -> place ":=" expression
+    // A name followed on its line by what continues a place: ":=", "[", "." or "^".
+    bool startsPlace() const
+    {
+        return followedOnLine(TokenKind::Assign) || followedOnLine(TokenKind::LBracket) ||
+               followedOnLine(TokenKind::Dot) || followedOnLine(TokenKind::Caret);
+    }
+
+    // assignment -> place ":=" expression | name "(" arguments ")" {access} ":=" expression
+    //             | name "(" arguments ")"      (a call without APPEL: the checker says why not)
     StmtPtr assignment()
     {
         auto s = newStmt(StmtKind::Assign);
-        s->exprs.push_back(place());
+        if (followedOnLine(TokenKind::LParen)) {
+            ExprPtr e = primary();
+            if ((e->kind == ExprKind::Call || e->kind == ExprKind::Builtin) &&
+                cur().kind != TokenKind::Assign && cur().kind != TokenKind::Equal) {
+                s->kind = StmtKind::Call;
+                s->withoutAppel = true;
+                s->callParens = true;
+                s->name = e->text;
+                s->exprs = std::move(e->operands);
+                return s;
+            }
+            s->exprs.push_back(std::move(e));
+        } else {
+            s->exprs.push_back(place());
+        }
         if (cur().kind == TokenKind::Equal)
             fail("\":=\" attendu, \"=\" trouvé (l'affectation s'écrit \":=\")");
-        expect(TokenKind::Assign, ":=");
+        s->assignLine = expect(TokenKind::Assign, ":=").line;
         s->exprs.push_back(expression());
         return s;
     }
@@ -459,6 +564,7 @@ private:
         advance();
         s->exprs.push_back(condition(s->conditionText));
         expect(Keyword::ALORS);
+        LineBound free(*this, false);  // the block's own statements have their own lines
         block(s->body);
         if (cur().is(Keyword::SINON)) {
             s->hasElse = true;
@@ -478,6 +584,7 @@ private:
         advance();
         s->exprs.push_back(condition(s->conditionText));
         expect(Keyword::FAIRE);
+        LineBound free(*this, false);
         block(s->body);
         if (!cur().is(Keyword::FINTANTQUE))
             expected("\"FINTANTQUE\"");
@@ -502,6 +609,7 @@ private:
             s->exprs.push_back(expression());
         }
         expect(Keyword::FAIRE);
+        LineBound free(*this, false);
         block(s->body);
         if (!cur().is(Keyword::FINPOUR))
             expected("\"FINPOUR\"");
@@ -542,10 +650,22 @@ private:
 
     // builtin -> EMPILER|DEPILER|ENFILER|DEFILER "(" place "," expression ")"
     //          | ALLOUER|LIBERER "(" place ")"
-    StmtPtr builtinStatement(StmtKind kind, int count)
+    StmtPtr builtinStatement(Keyword word)
     {
+        static constexpr struct { Keyword word; StmtKind kind; int count; } kinds[] = {
+            {Keyword::EMPILER, StmtKind::Push, 2}, {Keyword::DEPILER, StmtKind::Pop, 2},
+            {Keyword::ENFILER, StmtKind::Enqueue, 2}, {Keyword::DEFILER, StmtKind::Dequeue, 2},
+            {Keyword::ALLOUER, StmtKind::Allocate, 1}, {Keyword::LIBERER, StmtKind::Free, 1},
+        };
+        StmtKind kind = StmtKind::Allocate;
+        int count = 1;
+        for (const auto& k : kinds)
+            if (k.word == word) {
+                kind = k.kind;
+                count = k.count;
+            }
         auto s = newStmt(kind);
-        advance();
+        s->name = advance().text;
         expect(TokenKind::LParen, "(");
         InBrackets in(*this);
         s->exprs.push_back(place());
@@ -619,7 +739,6 @@ private:
             if (t.kind == TokenKind::LBracket) {
                 Nest nest(*this);
                 auto ix = newExpr(ExprKind::Index, t);
-                ix->line = e->line;
                 ix->begin = e->begin;
                 advance();
                 ix->operands.push_back(std::move(e));
@@ -635,7 +754,6 @@ private:
                 e = sized(std::move(ix));
             } else if (t.kind == TokenKind::Dot) {
                 auto f = newExpr(ExprKind::Field, t);
-                f->line = e->line;
                 f->begin = e->begin;
                 advance();
                 const Token& n = expectName("nom de champ");
@@ -645,7 +763,6 @@ private:
                 e = sized(std::move(f));
             } else if (t.kind == TokenKind::Caret) {
                 auto d = newExpr(ExprKind::Deref, t);
-                d->line = e->line;
                 d->begin = e->begin;
                 d->end = advance().endOffset();
                 d->operands.push_back(std::move(e));
@@ -679,12 +796,13 @@ private:
         return e;
     }
 
-    ExprPtr binary(Op op, ExprPtr l, ExprPtr r)
+    // line: the operator's, where a fault of the operation is reported.
+    ExprPtr binary(Op op, int line, ExprPtr l, ExprPtr r)
     {
         auto e = std::make_unique<Expr>();
         e->kind = ExprKind::Binary;
         e->op = op;
-        e->line = l->line;
+        e->line = line;
         e->begin = l->begin;
         e->end = r->end;
         e->operands.push_back(std::move(l));
@@ -698,8 +816,9 @@ private:
         Nest nest(*this);
         ExprPtr e = conjunction();
         while (cur().is(Keyword::OU) && sameLine()) {
-            advance();
-            e = binary(Op::Or, std::move(e), conjunction());
+            const int line = cur().line;
+            advanceOperator();
+            e = binary(Op::Or, line, std::move(e), conjunction());
         }
         return e;
     }
@@ -709,8 +828,9 @@ private:
     {
         ExprPtr e = negation();
         while (cur().is(Keyword::ET) && sameLine()) {
-            advance();
-            e = binary(Op::And, std::move(e), negation());
+            const int line = cur().line;
+            advanceOperator();
+            e = binary(Op::And, line, std::move(e), negation());
         }
         return e;
     }
@@ -748,8 +868,9 @@ private:
         ExprPtr e = sum();
         const Op op = comparisonOp(cur());
         if (op != Op::None && sameLine()) {
-            advance();
-            e = binary(op, std::move(e), sum());
+            const int line = cur().line;
+            advanceOperator();
+            e = binary(op, line, std::move(e), sum());
             if (comparisonOp(cur()) != Op::None && sameLine())
                 fail("comparaisons enchaînées : " + describe(cur()) +
                      " après une comparaison (utilisez ET)");
@@ -762,8 +883,10 @@ private:
     {
         ExprPtr e = product();
         while ((cur().kind == TokenKind::Plus || cur().kind == TokenKind::Minus) && sameLine()) {
-            const Op op = advance().kind == TokenKind::Plus ? Op::Add : Op::Sub;
-            e = binary(op, std::move(e), product());
+            const int line = cur().line;
+            const Op op = cur().kind == TokenKind::Plus ? Op::Add : Op::Sub;
+            advanceOperator();
+            e = binary(op, line, std::move(e), product());
         }
         return e;
     }
@@ -779,8 +902,9 @@ private:
             else if (cur().is(Keyword::DIV)) op = Op::IntDiv;
             else if (cur().is(Keyword::MOD)) op = Op::Mod;
             else break;
-            advance();
-            e = binary(op, std::move(e), unary());
+            const int line = cur().line;
+            advanceOperator();
+            e = binary(op, line, std::move(e), unary());
         }
         return e;
     }
@@ -799,21 +923,16 @@ private:
         return sized(std::move(e));
     }
 
-    static bool isBuiltinFunction(Keyword k)
+    // primary -> (integer | real | string | VRAI | FAUX | NIL | "(" expression ")"
+    //             | name "(" arguments ")" | name) {access}
+    ExprPtr primary()
     {
-        switch (k) {
-        case Keyword::ABS: case Keyword::RACINE: case Keyword::ENT: case Keyword::ALEA:
-        case Keyword::LONG: case Keyword::SOMMET: case Keyword::TETE: case Keyword::PILEVIDE:
-        case Keyword::FILEVIDE:
-            return true;
-        default:
-            return false;
-        }
+        return postfix(operand());
     }
 
-    // primary -> integer | real | string | VRAI | FAUX | NIL | "(" expression ")"
-    //          | builtin "(" arguments ")" | name "(" arguments ")" | place
-    ExprPtr primary()
+    // A predefined name before "(" is the built-in unless a declaration hides it: the checker
+    // settles that, the parser only notes which built-in the name would be.
+    ExprPtr operand()
     {
         const Token& t = cur();
         switch (t.kind) {
@@ -857,13 +976,15 @@ private:
             advance();
             if (cur().kind == TokenKind::LParen && sameLine()) {
                 Nest nest(*this);
-                auto e = newExpr(ExprKind::Call, t);
+                const Keyword builtin = builtinOf(t.text);
+                auto e = newExpr(builtin == Keyword::None ? ExprKind::Call : ExprKind::Builtin, t);
                 e->text = t.text;
+                e->builtin = builtin;
                 arguments(e->operands);
                 e->end = prev().endOffset();
-                return postfix(sized(std::move(e)));
+                return sized(std::move(e));
             }
-            return postfix(nameExpr(t));
+            return nameExpr(t);
         }
         case TokenKind::Keyword:
             if (t.is(Keyword::VRAI) || t.is(Keyword::FAUX)) {
@@ -878,16 +999,6 @@ private:
                 e->text = t.text;
                 advance();
                 return e;
-            }
-            if (isBuiltinFunction(t.keyword)) {
-                Nest nest(*this);
-                auto e = newExpr(ExprKind::Builtin, t);
-                e->builtin = t.keyword;
-                e->text = t.text;
-                advance();
-                arguments(e->operands);
-                e->end = prev().endOffset();
-                return sized(std::move(e));
             }
             fail("expression attendue, mot réservé " + describe(t) + " trouvé");
         default:

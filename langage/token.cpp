@@ -17,6 +17,19 @@ constexpr std::array<std::string_view, 58> kNames = {
     "ENT", "ALEA", "LONG", "SOMMET", "TETE", "PILEVIDE", "FILEVIDE",
 };
 
+constexpr std::size_t kFirstBuiltin = static_cast<std::size_t>(Keyword::ALLOUER);
+
+Keyword lookUp(std::string_view word, std::size_t from, std::size_t to)
+{
+    if (word.size() > 12)
+        return Keyword::None;
+    const std::string key = upperKey(word);
+    for (std::size_t i = from; i < to; ++i)
+        if (kNames[i] == key)
+            return static_cast<Keyword>(i);
+    return Keyword::None;
+}
+
 } // namespace
 
 std::string upperKey(std::string_view word)
@@ -30,13 +43,23 @@ std::string upperKey(std::string_view word)
 
 Keyword keywordOf(std::string_view word)
 {
-    if (word.size() > 12)
-        return Keyword::None;
-    const std::string key = upperKey(word);
-    for (std::size_t i = 1; i < kNames.size(); ++i)
-        if (kNames[i] == key)
-            return static_cast<Keyword>(i);
-    return Keyword::None;
+    return lookUp(word, 1, kFirstBuiltin);
+}
+
+Keyword builtinOf(std::string_view word)
+{
+    return lookUp(word, kFirstBuiltin, kNames.size());
+}
+
+bool isBuiltinStatement(Keyword k)
+{
+    switch (k) {
+    case Keyword::ALLOUER: case Keyword::LIBERER: case Keyword::EMPILER: case Keyword::DEPILER:
+    case Keyword::ENFILER: case Keyword::DEFILER:
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::string_view keywordName(Keyword k)
@@ -48,6 +71,8 @@ std::string describe(const Token& t)
 {
     if (t.kind == TokenKind::End)
         return "fin du texte";
+    if (t.kind == TokenKind::LineEnd)
+        return "fin de ligne";
     std::string text = t.text;
     if (text.size() > 40) {
         std::size_t n = 40;

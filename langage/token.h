@@ -8,7 +8,7 @@
 namespace orvo {
 
 enum class TokenKind : std::uint8_t {
-    Name,         // a name (not reserved)
+    Name,         // a name (not reserved; the predefined names of the built-ins are names)
     Keyword,      // a reserved word: see Keyword
     Integer,      // 42
     Real,         // 3.14
@@ -37,15 +37,18 @@ enum class TokenKind : std::uint8_t {
     LineComment,  // // ... (only with LexOptions::keepComments)
     BlockComment, // /* ... */ (only with LexOptions::keepComments)
     End,          // end of the text
+    LineEnd,      // never lexed: the parser's stand-in for a line end that ends a statement
 };
 
-// Reserved words, in the order of the language's list.
+// Reserved words, in the order of the language's list, then the built-in routines: their
+// predefined names are lexed as names, and a declaration may hide them.
 enum class Keyword : std::uint8_t {
     None,
     SOIT, DEBUT, FIN, TYPE, ENTIER, REEL, BOOLEEN, CAR, CHAINE, TABLEAU, DE, STRUCTURE,
     FINSTRUCTURE, POINTEUR, VERS, PILE, FILE, ACTION, FONCTION, VAR, SI, ALORS, SINON, FINSI,
     TANTQUE, FAIRE, FINTANTQUE, POUR, JUSQUA, PAS, FINPOUR, APPEL, LIRE, ECRIRE, ET, OU, NON,
-    DIV, MOD, VRAI, FAUX, NIL, ALLOUER, LIBERER, EMPILER, DEPILER, ENFILER, DEFILER, ABS,
+    DIV, MOD, VRAI, FAUX, NIL,
+    ALLOUER, LIBERER, EMPILER, DEPILER, ENFILER, DEFILER, ABS,
     RACINE, ENT, ALEA, LONG, SOMMET, TETE, PILEVIDE, FILEVIDE,
 };
 
@@ -63,7 +66,11 @@ struct Token {
 
 // Keyword of an ASCII word, any case; Keyword::None when it is not reserved.
 Keyword keywordOf(std::string_view word);
-// The reserved word in capitals.
+// The built-in routine a predefined name stands for, any case; Keyword::None for other words.
+Keyword builtinOf(std::string_view word);
+// The built-ins used as statements: ALLOUER LIBERER EMPILER DEPILER ENFILER DEFILER.
+bool isBuiltinStatement(Keyword k);
+// The reserved word or predefined name in capitals.
 std::string_view keywordName(Keyword k);
 // Upper-case ASCII copy: the key under which names are compared.
 std::string upperKey(std::string_view word);
