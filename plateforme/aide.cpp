@@ -1,14 +1,22 @@
 #include "aide.h"
 
 #include "boites.h"
+#include "noms_fichiers.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
@@ -35,6 +43,58 @@ void retirer(std::vector<T *> &liste, T *element)
 QString entreGuillemets(const QString &texte)
 {
     return QLatin1Char('"') + texte + QLatin1Char('"');
+}
+
+bool estFichier(const QString &nom)
+{
+    struct stat st {};
+    return ::stat(octetsNom(nom).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Starts a program with one argument and does not wait for it: a double
+// fork, so it is never left a zombie nor stopped with this program. The
+// names go as the bytes they are made of. Returns 0 or the errno of the
+// failed start, which the started child sends back through a pipe.
+int lancerDetache(const QByteArray &programme, const QByteArray &argument)
+{
+    int tube[2];
+    if (::pipe2(tube, O_CLOEXEC) != 0)
+        return errno;
+    char *arguments[] = {const_cast<char *>(programme.constData()), const_cast<char *>(argument.constData()),
+                         nullptr};
+    const pid_t enfant = ::fork();
+    if (enfant < 0) {
+        const int err = errno;
+        ::close(tube[0]);
+        ::close(tube[1]);
+        return err;
+    }
+    if (enfant == 0) {
+        ::close(tube[0]);
+        ::setsid();
+        const pid_t petitEnfant = ::fork();
+        if (petitEnfant == 0) {
+            ::execve(programme.constData(), arguments, environ);
+            const int err = errno;
+            [[maybe_unused]] const ssize_t n = ::write(tube[1], &err, sizeof err);
+            ::_exit(127);
+        }
+        if (petitEnfant < 0) {
+            const int err = errno;
+            [[maybe_unused]] const ssize_t n = ::write(tube[1], &err, sizeof err);
+        }
+        ::_exit(0);
+    }
+    ::close(tube[1]);
+    int err = 0;
+    ssize_t lu;
+    do
+        lu = ::read(tube[0], &err, sizeof err);
+    while (lu < 0 && errno == EINTR);
+    ::close(tube[0]);
+    while (::waitpid(enfant, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return lu == sizeof err ? err : 0;
 }
 
 // The folder of a base location: the "file:" scheme and up to two "/" after
@@ -113,7 +173,7 @@ QString chercherNavigateur(const QString &path)
         for (const QString &dossier : dossiers) {
             const QString candidat =
                 dossier.endsWith(QLatin1Char('/')) ? dossier + nom : dossier + QLatin1Char('/') + nom;
-            if (QFileInfo(candidat).isFile())
+            if (estFichier(candidat))
                 return candidat;
         }
     }
@@ -140,15 +200,10 @@ TShowHelpResult VisionneurAideNavigateur::afficher(const QString &adresse, QStri
     }
 
     // No shell: the address is the browser's one argument, blanks and all.
-    // Detached (a double fork), so the browser is never waited for, never
-    // left a zombie and never stopped when the program goes on or ends.
-    QProcess processus;
-    processus.setProgram(m_navigateur);
-    processus.setArguments({adresse});
-    if (!processus.startDetached()) {
+    if (const int err = lancerDetache(octetsNom(m_navigateur), octetsNom(adresse))) {
         const QString ligne = m_navigateur + QLatin1Char(' ') + entreGuillemets(adresse);
         message = QStringLiteral("Error while executing ") + entreGuillemets(ligne) + QStringLiteral(":\r")
-                  + processus.errorString();
+                  + QString::fromLocal8Bit(std::strerror(err));
         return shrViewerError;
     }
     return shrSuccess;
@@ -185,7 +240,7 @@ TShowHelpResult ShowHelpForKeyword(const QString &identifiantBase, const QString
 
     // A folder is not a page: only a file counts.
     const QString fichier = (*base)->fichierPage(motCle);
-    if (!QFileInfo(fichier).isFile()) {
+    if (!estFichier(fichier)) {
         message = QStringLiteral("The help database ") + entreGuillemets((*base)->identifiant())
                   + QStringLiteral(" was unable to find file ") + entreGuillemets(fichier) + QLatin1Char('.');
         return shrContextNotFound;
