@@ -8,7 +8,6 @@
 #include "trace.h"
 
 #include <charconv>
-#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -273,8 +272,6 @@ std::optional<Diagnostic> runJob(const Request& request, Outputs& out)
 
 int runExecutor(const std::vector<std::string>& words)
 {
-    // Past a file-size limit a write must fail and be reported, not end the program unseen.
-    std::signal(SIGXFSZ, SIG_IGN);
     if (words.empty() || words[0].empty()) {
         std::fprintf(stderr, "Executer : le nom du fichier de l'algorithme manque\n");
         return 3;

@@ -5,7 +5,8 @@ Each target of the table is run in a folder where writing fails, in two ways whe
 - "tmpfs": a 256 KB tmpfs mounted for the case (root only). Large, the run fills it itself;
   small, it is full before the run, so the few bytes sit in a buffer and the failure only shows
   when the buffer is flushed.
-- "fsize": a file-size limit (RLIMIT_FSIZE, SIGXFSZ ignored): 64 KB large, 1 KB small.
+- "fsize": a file-size limit (RLIMIT_FSIZE, SIGXFSZ ignored): 64 KB large, 1 KB small; and once
+  with SIGXFSZ left as a shell leaves it, which the programs must ignore themselves.
 Every folder holds the outcome of an earlier run. After the run the file is whole or the former
 one intact, and the outcome says so: code 3 and the message naming what could not be written,
 never "1 0" after a short file, never the earlier run's outcome left in place.
@@ -125,9 +126,10 @@ def fill(folder, free):
         os.close(fd)
 
 
-def limited(limit):
+def limited(limit, ignored=True):
     def preexec():
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        if ignored:
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
         resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
     return preexec
 
@@ -315,6 +317,23 @@ def locked_case(programs, target):
         shutil.rmtree(folder)
 
 
+def signal_case(programs):
+    """A shell's "ulimit -f" leaves SIGXFSZ as it is: the programs themselves must not die of it."""
+    failures = 0
+    for target in (TARGETS[0], TARGETS[-1]):
+        folder = tempfile.mkdtemp(prefix="sorties-signal-")
+        try:
+            source = target[3](False)
+            write(os.path.join(folder, "X"), source)
+            write(os.path.join(folder, "F_erreur.txt"), STALE)
+            done = run(programs, target[1], folder, target[2], limited(LIMIT[False], ignored=False))
+            problems = check_failed(target, folder, done, source, CAUSE["fsize"]) + leftovers(folder)
+        finally:
+            shutil.rmtree(folder)
+        failures += report("%s, fsize, SIGXFSZ non ignoré" % target[0], problems)
+    return failures
+
+
 def report(label, problems):
     if problems:
         print("ÉCHEC " + label)
@@ -348,6 +367,8 @@ def main():
               "tests sautés")
         return 77
     failures = run_table(programs, ways)
+    if "fsize" in ways:
+        failures += signal_case(programs)
     for target in LOCKED:
         failures += report("dossier fermé, " + target[0], locked_case(programs, target))
     print("%d échec(s)" % failures)
