@@ -1,7 +1,8 @@
 // Indenter X step OUI|NON -h
 // Rewrites the algorithm X in its canonical layout (indentation step 1 to 12 blanks, reserved
-// words in capitals with OUI). Whatever happens, "F_erreur.txt" is written in X's folder; X is
-// replaced only on success, and never left half written.
+// words in capitals with OUI). Whatever happens, "F_erreur.txt" is written in X's folder. X is
+// replaced only once the new text is whole on disk; where its folder refuses a temporary file it
+// is rewritten in place, and a failure says whether X is still as it was.
 #include "formateur.h"
 #include "outcome.h"
 
