@@ -45,6 +45,7 @@ private:
     std::map<const ModuleInfo*, ModuleCode*> codes_;
     const ModuleInfo* current_ = nullptr;
     int line_ = 0;  // the line of the statement or expression being compiled
+    const Expr* value_ = nullptr;  // the value of the assignment being compiled
 
     // The cells of a value of type t, computed without overflow: -1 when beyond any memory.
     static std::int64_t cellsOf(const Type* t, int depth = 0)
@@ -218,15 +219,8 @@ private:
                     const Expr& a = *e.operands[k];
                     IntFunctionCall::Arg q;
                     q.node = expr(a);
+                    q.value = operand(a, q.node.get());
                     q.slot = e.module->params[k]->slot;
-                    if (a.kind == ExprKind::Binary && (a.op == Op::Add || a.op == Op::Sub) &&
-                        isLocalInt(*a.operands[0]) && a.operands[1]->kind == ExprKind::Integer &&
-                        a.operands[1]->intValue != std::numeric_limits<std::int64_t>::min() && a.line == line_) {
-                        q.from = a.operands[0]->variable->slot;
-                        q.k = a.op == Op::Add ? a.operands[1]->intValue : -a.operands[1]->intValue;
-                    } else if (isLocalInt(a) && a.line == line_) {
-                        q.from = a.variable->slot;
-                    }
                     n->args.push_back(std::move(q));
                 }
                 return n;
@@ -451,6 +445,17 @@ private:
             return realBinary(e);
         case Op::Divide: return realBinary(e);
         case Op::IntDiv: case Op::Mod: {
+            if (r.kind == ExprKind::Integer && r.intValue > 0) {
+                auto fill = [&](auto n) -> NodePtr {
+                    n->leftNode = expr(l);
+                    n->left = operand(l, n->leftNode.get());
+                    n->divisor = ConstDivisor(r.intValue);
+                    return n;
+                };
+                if (e.op == Op::Mod)
+                    return fill(make<IntByPositiveConst<Op::Mod>>(e));
+                return fill(make<IntByPositiveConst<Op::IntDiv>>(e));
+            }
             if (r.kind == ExprKind::Integer && r.intValue != 0 && r.intValue != -1) {
                 if (isLocalInt(l))
                     return localConst<IntLocalConst>(e);
@@ -470,6 +475,52 @@ private:
         default: break;
         }
         return nullptr;
+    }
+
+    // v + k or v - k with v an ENTIER variable of the module and k a literal.
+    static bool localPlus(const Expr& e, std::int64_t& slot, std::int64_t& k)
+    {
+        if (e.kind != ExprKind::Binary || (e.op != Op::Add && e.op != Op::Sub) || !isLocalInt(*e.operands[0]) ||
+            e.operands[1]->kind != ExprKind::Integer || e.operands[1]->intValue == std::numeric_limits<std::int64_t>::min())
+            return false;
+        slot = e.operands[0]->variable->slot;
+        k = e.op == Op::Add ? e.operands[1]->intValue : -e.operands[1]->intValue;
+        return true;
+    }
+
+    // How the ENTIER expression e, compiled into `node`, can be read in place.
+    IntOperand operand(const Expr& e, Node* node) const
+    {
+        IntOperand o;
+        o.node = node;
+        if (e.type->kind != TypeKind::Integer || e.line != line_)
+            return o;
+        if (e.kind == ExprKind::Integer) {
+            o.kind = IntOperand::Constant;
+            o.k = e.intValue;
+        } else if (isLocalInt(e)) {
+            o.kind = IntOperand::Local;
+            o.slot = e.variable->slot;
+        } else if (localPlus(e, o.slot, o.k)) {
+            o.kind = IntOperand::LocalPlus;
+        } else if (e.kind == ExprKind::Index && e.operands.size() == 2) {
+            const Expr& base = *e.operands[0];
+            const Expr& ix = *e.operands[1];
+            if (base.kind != ExprKind::Name || base.variable->byRef || !isUnboxedArray(base.type) ||
+                base.type->element->kind != TypeKind::Integer || base.type->dims.size() != 1 || ix.line != line_)
+                return o;
+            if (isLocalInt(ix)) {
+                o.index = ix.variable->slot;
+                o.k = 0;
+            } else if (!localPlus(ix, o.index, o.k)) {
+                return o;
+            }
+            o.kind = IntOperand::Element;
+            o.slot = base.variable->slot;
+            o.low = base.type->dims[0].low;
+            o.count = static_cast<std::uint64_t>(base.type->dims[0].high) - static_cast<std::uint64_t>(o.low) + 1;
+        }
+        return o;
     }
 
     static bool isLocalInt(const Expr& e)
@@ -503,6 +554,18 @@ private:
 
     NodePtr intBinary(const Expr& e)
     {
+        if (e.op == Op::Add || e.op == Op::Sub || e.op == Op::Mul) {
+            auto fill = [&](auto n) -> NodePtr {
+                n->leftNode = expr(*e.operands[0]);
+                n->rightNode = expr(*e.operands[1]);
+                n->left = operand(*e.operands[0], n->leftNode.get());
+                n->right = operand(*e.operands[1], n->rightNode.get());
+                return n;
+            };
+            if (e.op == Op::Add) return fill(make<IntOperands<Op::Add>>(e));
+            if (e.op == Op::Sub) return fill(make<IntOperands<Op::Sub>>(e));
+            return fill(make<IntOperands<Op::Mul>>(e));
+        }
         if (isLocalInt(*e.operands[0]) && e.operands[1]->kind == ExprKind::Integer &&
             ((e.op != Op::IntDiv && e.op != Op::Mod) || (e.operands[1]->intValue != 0 && e.operands[1]->intValue != -1)))
             return localConst<IntLocalConst>(e);
@@ -543,15 +606,20 @@ private:
             return n;
         };
         if (lk == TypeKind::Integer && rk == TypeKind::Integer) {
-            if (isLocalInt(*e.operands[0]) && e.operands[1]->kind == ExprKind::Integer)
-                return localConst<CmpLocalConst>(e);
+            auto operands = [&](auto n) -> NodePtr {
+                n->leftNode = expr(*e.operands[0]);
+                n->rightNode = expr(*e.operands[1]);
+                n->left = operand(*e.operands[0], n->leftNode.get());
+                n->right = operand(*e.operands[1], n->rightNode.get());
+                return n;
+            };
             switch (e.op) {
-            case Op::Equal: return fill(make<CmpInt<Op::Equal>>(e));
-            case Op::NotEqual: return fill(make<CmpInt<Op::NotEqual>>(e));
-            case Op::Less: return fill(make<CmpInt<Op::Less>>(e));
-            case Op::LessEqual: return fill(make<CmpInt<Op::LessEqual>>(e));
-            case Op::Greater: return fill(make<CmpInt<Op::Greater>>(e));
-            default: return fill(make<CmpInt<Op::GreaterEqual>>(e));
+            case Op::Equal: return operands(make<CmpIntOperands<Op::Equal>>(e));
+            case Op::NotEqual: return operands(make<CmpIntOperands<Op::NotEqual>>(e));
+            case Op::Less: return operands(make<CmpIntOperands<Op::Less>>(e));
+            case Op::LessEqual: return operands(make<CmpIntOperands<Op::LessEqual>>(e));
+            case Op::Greater: return operands(make<CmpIntOperands<Op::Greater>>(e));
+            default: return operands(make<CmpIntOperands<Op::GreaterEqual>>(e));
             }
         }
         if (isNumeric(e.operands[0]->type)) {
@@ -634,15 +702,16 @@ private:
             a->subtract = value.op == Op::Sub;
             a->target = expr(target);
             a->value = expr(*value.operands[1]);
+            a->source = operand(*value.operands[1], a->value.get());
             a->line = s.line;
             return a;
         } else if (t->kind == TypeKind::Integer && target.kind == ExprKind::Name && !target.variable->byRef &&
                    isLocalInt(value)) {
-            auto a = std::make_unique<CopyLocalInt>();
+            auto a = std::make_unique<AssignLocalInt>();
             a->slot = target.variable->slot;
-            a->from = value.variable->slot;
             a->target = expr(target);
             a->value = expr(value);
+            a->source = operand(value, a->value.get());
             if (target.variable->isResult)
                 a->resultFlag = current_->resultSetSlot;
             a->line = s.line;
@@ -653,8 +722,10 @@ private:
                    !(isLocalInt(*value.operands[0]) && value.operands[1]->kind == ExprKind::Integer)) {
             auto fill = [&](auto a) -> std::unique_ptr<StmtNode> {
                 a->slot = target.variable->slot;
-                a->left = expr(*value.operands[0]);
-                a->right = expr(*value.operands[1]);
+                a->leftNode = expr(*value.operands[0]);
+                a->rightNode = expr(*value.operands[1]);
+                a->left = operand(*value.operands[0], a->leftNode.get());
+                a->right = operand(*value.operands[1], a->rightNode.get());
                 a->target = expr(target);
                 a->value = std::make_unique<Node>();
                 a->value->label = labelOf(value);
@@ -684,11 +755,14 @@ private:
         n->target = expr(target);
         if (!dynamic_cast<AppendString*>(n.get()))
             n->value = converted(value, t);
+        if (auto* a = dynamic_cast<AssignLocalInt*>(n.get()))
+            a->source = operand(value, a->value.get());
         const Expr* root = &target;
         while (root->kind == ExprKind::Index || root->kind == ExprKind::Field)
             root = root->operands[0].get();
         if (root->kind == ExprKind::Name && root->variable->isResult)
             n->resultFlag = current_->resultSetSlot;
+        value_ = &value;
         if (auto u = unboxedAssignment<IndexByLocal>(*n))
             return u;
         if (auto u = unboxedAssignment<IndexByLocalPlus>(*n))
@@ -710,6 +784,10 @@ private:
         a->target = std::move(n.target);
         a->value = std::move(n.value);
         a->resultFlag = n.resultFlag;
+        a->source = IntOperand{};
+        a->source.node = a->value.get();
+        if (element->type->kind == TypeKind::Integer)
+            a->source = operand(*value_, a->value.get());
         return a;
     }
 
@@ -719,26 +797,15 @@ private:
         case StmtKind::Assign: return assignment(s);
         case StmtKind::If: {
             const Expr& cond = *s.exprs[0];
-            const bool local = cond.kind == ExprKind::Binary && cond.operands[0]->type->kind == TypeKind::Integer &&
-                isLocalInt(*cond.operands[0]) && cond.operands[1]->kind == ExprKind::Integer &&
-                cond.operands[1]->type->kind == TypeKind::Integer &&
-                (cond.op == Op::Equal || cond.op == Op::NotEqual || cond.op == Op::Less ||
-                 cond.op == Op::LessEqual || cond.op == Op::Greater || cond.op == Op::GreaterEqual);
-            std::unique_ptr<IfNode> n;
-            if (!local) n = std::make_unique<IfNode>();
-            else if (cond.op == Op::Equal) n = std::make_unique<IfLocalConst<Op::Equal>>();
-            else if (cond.op == Op::NotEqual) n = std::make_unique<IfLocalConst<Op::NotEqual>>();
-            else if (cond.op == Op::Less) n = std::make_unique<IfLocalConst<Op::Less>>();
-            else if (cond.op == Op::LessEqual) n = std::make_unique<IfLocalConst<Op::LessEqual>>();
-            else if (cond.op == Op::Greater) n = std::make_unique<IfLocalConst<Op::Greater>>();
-            else n = std::make_unique<IfLocalConst<Op::GreaterEqual>>();
-            n->condition = expr(cond);
-            if (local) {
-                n->localTest = true;
-                n->op = cond.op;
-                n->slot = cond.operands[0]->variable->slot;
-                n->k = cond.operands[1]->intValue;
-            }
+            NodePtr condition = expr(cond);
+            std::unique_ptr<IfNode> n = intTest<Op::Equal>(condition.get());
+            if (!n) n = intTest<Op::NotEqual>(condition.get());
+            if (!n) n = intTest<Op::Less>(condition.get());
+            if (!n) n = intTest<Op::LessEqual>(condition.get());
+            if (!n) n = intTest<Op::Greater>(condition.get());
+            if (!n) n = intTest<Op::GreaterEqual>(condition.get());
+            if (!n) n = std::make_unique<IfNode>();
+            n->condition = std::move(condition);
             n->text = s.conditionText;
             block(s.body, n->then);
             block(s.elseBody, n->otherwise);
@@ -816,6 +883,19 @@ private:
     }
 
     NodePtr traced(const Expr& e) { return expr(e); }
+
+    // SI on a comparison of ENTIER operands: tested without the comparison's own node.
+    template <Op O>
+    static std::unique_ptr<IfNode> intTest(Node* condition)
+    {
+        auto* cmp = dynamic_cast<CmpIntOperands<O>*>(condition);
+        if (!cmp)
+            return nullptr;
+        auto n = std::make_unique<IfIntCompare<O>>();
+        n->left = cmp->left;
+        n->right = cmp->right;
+        return n;
+    }
 };
 
 } // namespace

@@ -31,6 +31,150 @@ inline double checkedReal(double x, const std::string& label)
     return x;
 }
 
+// ---- operands read in place ----------------------------------------------------------------
+//
+// The common ENTIER operands (a literal, a variable of the running module, such a variable plus a
+// literal, an element t[v + k] of an unboxed array of the module) are read by a switch in the
+// node that uses them instead of a call of their own node. Anything unusual (no value, an
+// overflow, an index out of bounds) goes to the operand's node, which raises the fault with its
+// message; every other operand is always read by its node.
+struct IntOperand {
+    enum Kind : std::uint8_t { ByNode, Constant, Local, LocalPlus, Element } kind = ByNode;
+    std::int64_t slot = 0;       // Local, LocalPlus: the variable; Element: the array
+    std::int64_t index = 0;      // Element: the index variable
+    std::int64_t k = 0;          // Constant: the value; LocalPlus, Element: the literal added
+    std::int64_t low = 0;        // Element: the first index
+    std::uint64_t count = 0;     // Element: the number of elements
+    Node* node = nullptr;        // owned by the node that holds the operand
+
+    [[gnu::always_inline]] std::int64_t get(Context& c) const
+    {
+        switch (kind) {
+        case Constant:
+            return k;
+        case Local: {
+            const Value& v = c.fp[slot];
+            if (v.tag == Tag::Int) [[likely]]
+                return v.u.i;
+            break;
+        }
+        case LocalPlus: {
+            const Value& v = c.fp[slot];
+            std::int64_t x;
+            if (v.tag == Tag::Int && !__builtin_add_overflow(v.u.i, k, &x)) [[likely]]
+                return x;
+            break;
+        }
+        case Element: {
+            const Value& v = c.fp[index];
+            const Value& a = c.fp[slot];
+            std::int64_t x;
+            if (v.tag == Tag::Int && !__builtin_add_overflow(v.u.i, k, &x) && inBounds(x, low, count) &&
+                a.tag == Tag::Array) [[likely]] {
+                const std::int64_t w =
+                    a.u.a->words[static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(low)];
+                if (w != ArrayObj::kUnset) [[likely]]
+                    return w;
+            }
+            break;
+        }
+        case ByNode:
+            break;
+        }
+        return node->i(c);
+    }
+};
+
+__extension__ typedef unsigned __int128 Wide;  // the high half of a 64-bit product
+
+// a DIV d and a MOD d for a literal d > 0: a non-negative a is divided by a multiplication and a
+// shift (with 2^l >= d > 2^(l-1), m = 2^(63+l) / d + 1 gives a / d = (a * m) >> (63 + l) exactly
+// below 2^63); a negative one by the processor.
+struct ConstDivisor {
+    std::int64_t d = 1;
+    std::uint64_t m = 0;  // 0 for d = 1
+    int post = 0;         // l - 1: the shift after taking the high word of a * m
+    explicit ConstDivisor(std::int64_t divisor = 1) : d(divisor)
+    {
+        int l = 0;
+        while (l < 63 && (std::uint64_t(1) << l) < static_cast<std::uint64_t>(d))
+            ++l;
+        if (l == 0)
+            return;
+        post = l - 1;
+        m = static_cast<std::uint64_t>((static_cast<Wide>(1) << (63 + l)) / static_cast<std::uint64_t>(d)) + 1;
+    }
+    [[gnu::always_inline]] std::int64_t div(std::int64_t a) const
+    {
+        if (a >= 0) [[likely]] {
+            if (m == 0)
+                return a;
+            const auto high = static_cast<std::uint64_t>((static_cast<Wide>(static_cast<std::uint64_t>(a)) * m) >> 64);
+            return static_cast<std::int64_t>(high >> post);
+        }
+        return a / d;
+    }
+    [[gnu::always_inline]] std::int64_t mod(std::int64_t a) const { return a - div(a) * d; }
+};
+
+// e DIV d, e MOD d with d a literal above 0.
+template <Op O>
+struct IntByPositiveConst final : Node {
+    NodePtr leftNode;
+    IntOperand left;
+    ConstDivisor divisor;
+    std::int64_t i(Context& c) override
+    {
+        const std::int64_t a = left.get(c);
+        if constexpr (O == Op::Mod)
+            return divisor.mod(a);
+        else
+            return divisor.div(a);
+    }
+};
+
+// a OP b on ENTIER operands read in place, OP one of + - *.
+template <Op O>
+struct IntOperands final : Node {
+    NodePtr leftNode, rightNode;
+    IntOperand left, right;
+    std::int64_t i(Context& c) override
+    {
+        const std::int64_t a = left.get(c);
+        const std::int64_t b = right.get(c);
+        std::int64_t x;
+        bool bad;
+        if constexpr (O == Op::Add)
+            bad = __builtin_add_overflow(a, b, &x);
+        else if constexpr (O == Op::Sub)
+            bad = __builtin_sub_overflow(a, b, &x);
+        else
+            bad = __builtin_mul_overflow(a, b, &x);
+        if (bad) [[unlikely]]
+            overflow(label);
+        return x;
+    }
+};
+
+template <Op O>
+[[gnu::always_inline]] inline bool compareInts(std::int64_t a, std::int64_t d)
+{
+    if constexpr (O == Op::Equal) return a == d;
+    else if constexpr (O == Op::NotEqual) return a != d;
+    else if constexpr (O == Op::Less) return a < d;
+    else if constexpr (O == Op::LessEqual) return a <= d;
+    else if constexpr (O == Op::Greater) return a > d;
+    else return a >= d;
+}
+
+// a OP b, a comparison of ENTIER operands read in place.
+template <Op O>
+struct CmpIntOperands final : Node {
+    NodePtr leftNode, rightNode;
+    IntOperand left, right;
+    bool b(Context& c) override { return compareInts<O>(left.get(c), right.get(c)); }
+};
+
 template <Op O>
 struct IntBinary final : Node {
     NodePtr left, right;

@@ -250,9 +250,8 @@ struct IntFunctionCall final : Node {
     ModuleCode* module = nullptr;
     struct Arg {
         NodePtr node;
+        IntOperand value;        // read in place when it can be (n - 1 on a variable of the caller)
         std::int64_t slot = 0;   // in the callee's frame
-        std::int64_t from = -1;  // n + k with n an ENTIER variable of the caller: its slot, else -1
-        std::int64_t k = 0;
     };
     std::vector<Arg> args;
     std::int64_t resultSlot = 0;
@@ -265,9 +264,7 @@ struct IntFunctionCall final : Node {
         Value* f = m.acquire(c);
         FrameGuard guard{m, f};
         for (Arg& a : args) {
-            std::int64_t x;
-            if (a.from < 0 || c.fp[a.from].tag != Tag::Int || __builtin_add_overflow(c.fp[a.from].u.i, a.k, &x))
-                x = a.node->i(c);  // the general case; also reports a missing value or an overflow
+            const std::int64_t x = a.value.get(c);
             Value& slot = f[a.slot];
             slot.tag = Tag::Int;
             slot.u.i = x;

@@ -24,9 +24,10 @@ struct AssignBase : StmtNode {
 
 struct AssignLocalInt final : AssignBase {
     std::int64_t slot = 0;
+    IntOperand source;  // the value, read in place when it can be
     void exec(Context& c) override
     {
-        const std::int64_t x = value->i(c);
+        const std::int64_t x = source.get(c);
         Value* d = c.fp + slot;
         d->tag = Tag::Int;  // an ENTIER cell never holds a value to release
         d->u.i = x;
@@ -59,9 +60,10 @@ struct CopyLocalInt final : AssignBase {
 struct AccumulateLocalInt final : AssignBase {
     std::int64_t slot = 0;
     bool subtract = false;
+    IntOperand source;  // e
     void exec(Context& c) override
     {
-        const std::int64_t e = value->i(c);
+        const std::int64_t e = source.get(c);
         Value* d = c.fp + slot;
         if (d->tag != Tag::Int)
             undefined(target->label);
@@ -78,11 +80,12 @@ struct AccumulateLocalInt final : AssignBase {
 template <Op O>
 struct AssignLocalIntBinary final : AssignBase {
     std::int64_t slot = 0;
-    NodePtr left, right;
+    NodePtr leftNode, rightNode;
+    IntOperand left, right;
     void exec(Context& c) override
     {
-        const std::int64_t a = left->i(c);
-        const std::int64_t b = right->i(c);
+        const std::int64_t a = left.get(c);
+        const std::int64_t b = right.get(c);
         std::int64_t x;
         if constexpr (O == Op::Add) {
             if (__builtin_add_overflow(a, b, &x)) overflow(value->label);
@@ -131,11 +134,12 @@ using AssignChar = AssignSimple<char32_t, storeChar, &Node::ch>;
 template <typename Index>
 struct AssignUnboxed1 final : AssignBase {
     Unboxed1Local<Index>* element = nullptr;  // the target, owned by `target`
+    IntOperand source;  // an ENTIER value, read in place when it can be
     void exec(Context& c) override
     {
         std::int64_t w;
         switch (element->type->kind) {
-        case TypeKind::Integer: w = value->i(c); break;
+        case TypeKind::Integer: w = source.get(c); break;
         case TypeKind::Real: w = std::bit_cast<std::int64_t>(value->r(c)); break;
         case TypeKind::Boolean: w = value->b(c) ? 1 : 0; break;
         default: w = static_cast<std::int64_t>(value->ch(c)); break;
@@ -260,6 +264,13 @@ struct IfLocalConst final : IfNode {
         else ok = a >= k;
         run(c, ok);
     }
+};
+
+// SI a OP b ALORS ... with ENTIER operands read in place.
+template <Op O>
+struct IfIntCompare final : IfNode {
+    IntOperand left, right;  // their nodes are owned by `condition`
+    void exec(Context& c) override { run(c, compareInts<O>(left.get(c), right.get(c))); }
 };
 
 struct WhileNode final : StmtNode {
