@@ -20,11 +20,17 @@ With --executeur EXECUTER, the algorithms themselves are checked instead:
       success; when it reads nothing (no LIRE), its results must be the
       output shown for its translation "id".
 
-Usage: verifier_exemples.py [--executeur EXECUTER] PAGE.htm... (exit 0 all
-good, 1 a failure, 77 when fpc or gcc is not installed).
+With --orvo EXECUTER, every <pre class="orvo"> block of the pages (the Orvo
+language page) is executed as it stands, its margin numbers taken away when
+every line has one: it must succeed, or end with the code of its data-issue;
+a block with data-forme="schema" is a plan, not an algorithm, and is skipped.
+
+Usage: verifier_exemples.py [--executeur EXECUTER | --orvo EXECUTER] PAGE.htm...
+(exit 0 all good, 1 a failure, 77 when fpc or gcc is not installed).
 """
 import html.parser
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -56,9 +62,10 @@ class Bloc:
 class Lecteur(html.parser.HTMLParser):
     """Collects the text of every <pre> block with one of our classes."""
 
-    def __init__(self, page):
+    def __init__(self, page, tout_orvo=False):
         super().__init__(convert_charrefs=True)
         self.page = page
+        self.tout_orvo = tout_orvo
         self.blocs = []
         self.courant = None
         self.profondeur = 0
@@ -72,7 +79,7 @@ class Lecteur(html.parser.HTMLParser):
             return
         attributs = {k: (v or "") for k, v in attrs}
         classes = attributs.get("class", "").split()
-        algorithme = "orvo" in classes and attributs.get("data-forme") == "algorithme"
+        algorithme = "orvo" in classes and (self.tout_orvo or attributs.get("data-forme") == "algorithme")
         if {"programme", "fragment", "sortie"} & set(classes) or algorithme:
             self.courant = Bloc(self.page, self.getpos()[0], attributs)
             self.profondeur = 0
@@ -163,8 +170,8 @@ def executer(bloc, executable, sortie):
     return True
 
 
-def lire_page(page):
-    lecteur = Lecteur(page)
+def lire_page(page, tout_orvo=False):
+    lecteur = Lecteur(page, tout_orvo)
     with open(page, encoding="utf-8") as f:
         lecteur.feed(f.read())
     lecteur.close()
@@ -225,6 +232,49 @@ def main_algorithmes(executeur, pages):
     return 1 if echecs else 0
 
 
+def sans_marge(texte):
+    """The algorithm without the line numbers of the editor's margin, when it shows them."""
+    lignes = texte.split("\n")
+    pleines = [l for l in lignes if l.strip()]
+    if not pleines or not all(re.match(r"\s*\d+( |$)", l) for l in pleines):
+        return texte
+    largeur = max(len(re.match(r"\s*\d+", l).group(0)) for l in pleines) + 1
+    return "\n".join(l[largeur:] if len(l) > largeur else "" for l in lignes)
+
+
+def main_orvo(executeur, pages):
+    echecs = 0
+    total = 0
+    with tempfile.TemporaryDirectory(prefix="orvo-") as dossier:
+        for page in pages:
+            blocs = [b for b in lire_page(page, True) if "orvo" in b.classe() and
+                     b.attributs.get("data-forme") != "schema"]
+            if not blocs:
+                print("%s: aucun algorithme" % page)
+                echecs += 1
+            for bloc in blocs:
+                total += 1
+                sous_dossier = os.path.join(dossier, "algo%d" % total)
+                os.mkdir(sous_dossier)
+                source = os.path.join(sous_dossier, "F_A_X")
+                with open(source, "w", encoding="utf-8") as f:
+                    f.write(sans_marge(bloc.texte) + "\n")
+                subprocess.run([executeur, source, "F", "F", "2", "-h"], capture_output=True,
+                               timeout=60)
+                try:
+                    with open(os.path.join(sous_dossier, "F_erreur.txt"), encoding="utf-8") as f:
+                        issue = f.read()
+                except OSError:
+                    issue = ""
+                attendu = bloc.attributs.get("data-issue", "1")
+                if issue.split()[:1] != [attendu]:
+                    print("%s: issue %r au lieu du code %s\n--- algorithme\n%s" % (
+                        bloc.nom(), issue, attendu, sans_marge(bloc.texte)))
+                    echecs += 1
+    print("%d algorithmes, %d échecs" % (total, echecs))
+    return 1 if echecs else 0
+
+
 def main(pages):
     if shutil.which("fpc") is None or shutil.which("gcc") is None:
         print("fpc (paquet fp-compiler) ou gcc manque")
@@ -262,4 +312,6 @@ if __name__ == "__main__":
     arguments = sys.argv[1:]
     if arguments[:1] == ["--executeur"]:
         sys.exit(main_algorithmes(arguments[1], arguments[2:]))
+    if arguments[:1] == ["--orvo"]:
+        sys.exit(main_orvo(arguments[1], arguments[2:]))
     sys.exit(main(arguments))
