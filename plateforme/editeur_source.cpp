@@ -877,6 +877,29 @@ void EditeurSource::inputMethodEvent(QInputMethodEvent *e)
     QsciScintilla::inputMethodEvent(e);
 }
 
+// An input method asks for the text around the caret at each of its moves.
+// QScintilla answers with the whole paragraph, found by walking up to the
+// previous blank line: in a long text without blank lines, all of it. The
+// caret's line is the context an input method needs.
+QVariant EditeurSource::inputMethodQuery(Qt::InputMethodQuery requete) const
+{
+    if (requete != Qt::ImSurroundingText && requete != Qt::ImCursorPosition && requete != Qt::ImAnchorPosition)
+        return QsciScintilla::inputMethodQuery(requete);
+    auto *moi = const_cast<EditeurSource *>(this);
+    const long caret = moi->SendScintilla(SCI_GETCURRENTPOS);
+    const long l = moi->SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    const long debut = moi->SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(l));
+    const long fin = moi->SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(l));
+    const QByteArray ligne(reinterpret_cast<const char *>(moi->SendScintilla(
+                               SCI_GETRANGEPOINTER, static_cast<unsigned long>(debut), fin - debut)),
+                           fin - debut);
+    if (requete == Qt::ImSurroundingText)
+        return QString::fromUtf8(ligne);
+    const long position = requete == Qt::ImCursorPosition ? caret : moi->SendScintilla(SCI_GETANCHOR);
+    const long octets = std::clamp(position, debut, fin) - debut;
+    return int(QString::fromUtf8(ligne.constData(), octets).size());
+}
+
 void EditeurSource::dropEvent(QDropEvent *e)
 {
     SansAvisDeTexte sansAvis(this);

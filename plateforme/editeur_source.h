@@ -100,6 +100,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *evenement) override;
     void inputMethodEvent(QInputMethodEvent *evenement) override;
     void dropEvent(QDropEvent *evenement) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery requete) const override;
     void contextMenuEvent(QContextMenuEvent *evenement) override;
     void focusInEvent(QFocusEvent *evenement) override;
     void focusOutEvent(QFocusEvent *evenement) override;

@@ -2,7 +2,8 @@
 // real editor window, its status bar wired as in the program. At the start,
 // the middle and the end of the text: a typed letter, Backspace, Return, Up,
 // Page Up and a wheel step, each timed from the event to its repaint, and a
-// burst of 50 letters queued at once. Prints the medians and the ratio
+// burst of 50 letters queued at once; and a caret move with what an input
+// method asks of the control then. Prints the medians and the ratio
 // end / start; target: every operation under 5 ms, ratio under 1.5.
 //   bench_editeur [lines] [repetitions]
 #include "editeur_source.h"
@@ -81,6 +82,14 @@ void molette(int pas)
     QCoreApplication::sendEvent(vue, &e);
 }
 
+// What an input method (IBus, Fcitx) asks of the focused control after
+// each caret move.
+void methodeDeSaisie()
+{
+    QInputMethodQueryEvent q(Qt::ImSurroundingText | Qt::ImCursorPosition | Qt::ImAnchorPosition);
+    QCoreApplication::sendEvent(Form105->R1, &q);
+}
+
 void annuler()
 {
     touche(Qt::Key_Z, Qt::ControlModifier);
@@ -124,6 +133,7 @@ int main(int argc, char **argv)
         {"haut", [] { touche(Qt::Key_Up); }, [] { touche(Qt::Key_Down); }},
         {"page haut", [] { touche(Qt::Key_PageUp); }, [] { touche(Qt::Key_PageDown); }},
         {"molette", [] { molette(1); }, [] { molette(-1); }},
+        {"bas + saisie", [] { touche(Qt::Key_Down); methodeDeSaisie(); }, [] { touche(Qt::Key_Up); }},
     };
     const int places[] = {100, n / 2, n - 100};
     const char *nomsPlaces[] = {"debut", "milieu", "fin"};

@@ -319,6 +319,20 @@ private slots:
         QVERIFY(m_e->largeurGouttiere() > 51);
     }
 
+    // An input method is given the caret's line as the text around the
+    // caret, with offsets in characters within it.
+    void methodeDeSaisie()
+    {
+        m_e->setLignes({"premier", "Début x", "dernier"});
+        m_e->setSelStart(2);
+        m_e->setSelEnd(16); // from the first line to before "x"
+        QInputMethodQueryEvent q(Qt::ImSurroundingText | Qt::ImCursorPosition | Qt::ImAnchorPosition);
+        QCoreApplication::sendEvent(m_e, &q);
+        QCOMPARE(q.value(Qt::ImSurroundingText).toString(), QStringLiteral("Début x"));
+        QCOMPARE(q.value(Qt::ImCursorPosition).toInt(), 6);
+        QCOMPARE(q.value(Qt::ImAnchorPosition).toInt(), 0); // the anchor is on the line above
+    }
+
     void couleursEtHauteur()
     {
         m_e->setCouleurFond(0x80000004);
