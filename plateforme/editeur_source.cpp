@@ -844,16 +844,21 @@ void EditeurSource::compterClic(const QMouseEvent *e)
 }
 
 // The paragraph: the lines between the nearest blank ones above and below.
+// On a blank line, the blank lines around it, with their line ends.
 void EditeurSource::selectionnerParagraphe()
 {
     const int l = ligneCurseur();
+    const auto blanche = [this](int i) { return ligne(i).trimmed().isEmpty(); };
+    const bool vide = blanche(l);
     int debut = l, fin = l;
-    while (debut > 0 && !ligne(debut - 1).trimmed().isEmpty())
+    while (debut > 0 && blanche(debut - 1) == vide)
         --debut;
-    while (fin + 1 < nombreLignes() && !ligne(fin + 1).trimmed().isEmpty())
+    while (fin + 1 < nombreLignes() && blanche(fin + 1) == vide)
         ++fin;
-    SendScintilla(SCI_SETSEL, SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(debut)),
-                  SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(fin)));
+    const long de = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(debut));
+    const long a = vide ? SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(fin + 1))
+                        : SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(fin));
+    SendScintilla(SCI_SETSEL, de, a);
 }
 
 void EditeurSource::mouseReleaseEvent(QMouseEvent *e)

@@ -189,18 +189,22 @@ private slots:
 
     void clicsRepetes_data()
     {
+        QTest::addColumn<int>("ligne");
         QTest::addColumn<int>("clics");
         QTest::addColumn<QString>("selection");
-        QTest::newRow("double: le mot") << 2 << "trois";
-        QTest::newRow("triple: la ligne") << 3 << "un trois\n";
-        QTest::newRow("quadruple: le paragraphe") << 4 << "deux\nun trois\nquatre";
+        // In "un trois", the pointer on the "r".
+        QTest::newRow("double: le mot") << 3 << 2 << "trois";
+        QTest::newRow("triple: la ligne") << 3 << 3 << "un trois\n";
+        QTest::newRow("quadruple: le paragraphe") << 3 << 4 << "deux\nun trois\nquatre";
+        QTest::newRow("quadruple sur une ligne blanche") << 6 << 4 << "\n  \n";
     }
     void clicsRepetes()
     {
+        QFETCH(int, ligne);
         QFETCH(int, clics);
         QFETCH(QString, selection);
-        m_e->setLignes({"avant", "", "deux", "un trois", "quatre", "  ", "apres"});
-        this->clics(clics, point(m_e->positionLigne(3) + 4));
+        m_e->setLignes({"avant", "", "deux", "un trois", "quatre", "", "  ", "apres"});
+        this->clics(clics, point(m_e->positionLigne(ligne) + std::min(4, int(m_e->ligne(ligne).size()))));
         QCOMPARE(m_e->selTexte(), selection);
     }
 
