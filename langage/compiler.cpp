@@ -523,6 +523,16 @@ private:
         return o;
     }
 
+    static bool hasCall(const Expr& e)
+    {
+        if (e.kind == ExprKind::Call)
+            return true;
+        for (const ExprPtr& o : e.operands)
+            if (o && hasCall(*o))
+                return true;
+        return false;
+    }
+
     static bool isLocalInt(const Expr& e)
     {
         return e.kind == ExprKind::Name && !e.variable->byRef && e.type->kind == TypeKind::Integer;
@@ -677,6 +687,24 @@ private:
         line_ = s.line;
         std::unique_ptr<StmtNode> n = statementNode(s);
         n->line = s.line;
+        switch (s.kind) {
+        case StmtKind::Assign: case StmtKind::Write: case StmtKind::Read: case StmtKind::Push:
+        case StmtKind::Enqueue: case StmtKind::Pop: case StmtKind::Dequeue: {
+            bool calls = false;
+            for (const ExprPtr& e : s.exprs)
+                calls = calls || hasCall(*e);
+            n->leaf = !calls;
+            break;
+        }
+        default:
+            break;
+        }
+        if (auto* f = dynamic_cast<ForNode*>(n.get()))
+            f->leaves = allLeaves(f->body);
+        if (auto* i = dynamic_cast<IfNode*>(n.get())) {
+            i->thenLeaves = allLeaves(i->then);
+            i->otherwiseLeaves = allLeaves(i->otherwise);
+        }
         return n;
     }
 
@@ -697,6 +725,25 @@ private:
                    !target.variable->isResult && value.kind == ExprKind::Binary &&
                    (value.op == Op::Add || value.op == Op::Sub) && value.operands[0]->kind == ExprKind::Name &&
                    value.operands[0]->variable == target.variable && value.type->kind == TypeKind::Integer) {
+            const Expr& added = *value.operands[1];
+            if (added.kind == ExprKind::Binary && (added.op == Op::Mod || added.op == Op::IntDiv) &&
+                added.operands[1]->kind == ExprKind::Integer && added.operands[1]->intValue > 0 &&
+                added.line == line_) {
+                auto fill = [&](auto a) -> std::unique_ptr<StmtNode> {
+                    a->slot = target.variable->slot;
+                    a->subtract = value.op == Op::Sub;
+                    a->target = expr(target);
+                    a->value = expr(added);  // for its text in messages
+                    a->operandNode = expr(*added.operands[0]);
+                    a->operand = operand(*added.operands[0], a->operandNode.get());
+                    a->divisor = ConstDivisor(added.operands[1]->intValue);
+                    a->line = s.line;
+                    return a;
+                };
+                if (added.op == Op::Mod)
+                    return fill(std::make_unique<AccumulateByConst<Op::Mod>>());
+                return fill(std::make_unique<AccumulateByConst<Op::IntDiv>>());
+            }
             auto a = std::make_unique<AccumulateLocalInt>();
             a->slot = target.variable->slot;
             a->subtract = value.op == Op::Sub;

@@ -47,25 +47,16 @@ struct IntOperand {
     std::uint64_t count = 0;     // Element: the number of elements
     Node* node = nullptr;        // owned by the node that holds the operand
 
+    // Tested in the order of how often each kind is met, the common ones first.
     [[gnu::always_inline]] std::int64_t get(Context& c) const
     {
-        switch (kind) {
-        case Constant:
-            return k;
-        case Local: {
+        if (kind == Local) {
             const Value& v = c.fp[slot];
             if (v.tag == Tag::Int) [[likely]]
                 return v.u.i;
-            break;
-        }
-        case LocalPlus: {
-            const Value& v = c.fp[slot];
-            std::int64_t x;
-            if (v.tag == Tag::Int && !__builtin_add_overflow(v.u.i, k, &x)) [[likely]]
-                return x;
-            break;
-        }
-        case Element: {
+        } else if (kind == ByNode) {
+            return node->i(c);
+        } else if (kind == Element) {
             const Value& v = c.fp[index];
             const Value& a = c.fp[slot];
             std::int64_t x;
@@ -76,10 +67,13 @@ struct IntOperand {
                 if (w != ArrayObj::kUnset) [[likely]]
                     return w;
             }
-            break;
-        }
-        case ByNode:
-            break;
+        } else if (kind == Constant) {
+            return k;
+        } else {
+            const Value& v = c.fp[slot];
+            std::int64_t x;
+            if (v.tag == Tag::Int && !__builtin_add_overflow(v.u.i, k, &x)) [[likely]]
+                return x;
         }
         return node->i(c);
     }

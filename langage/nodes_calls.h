@@ -79,6 +79,9 @@ namespace nodes {
 
 struct StmtNode {
     int line = 0;
+    // Counts no statement of its own while it runs: no block, no call (its tick can be added
+    // before it runs without changing where a limit is found).
+    bool leaf = false;
     virtual ~StmtNode() = default;
     virtual void exec(Context& c) = 0;
 };
@@ -91,6 +94,30 @@ using StmtList = std::vector<std::unique_ptr<StmtNode>>;
         c.line = s->line;
         c.tick();
         s->exec(c);
+    }
+}
+
+inline bool allLeaves(const StmtList& list)
+{
+    for (const auto& s : list)
+        if (!s->leaf)
+            return false;
+    return true;
+}
+
+// A block of leaves: when no limit can be looked at before its end, its statements are counted
+// at once.
+[[gnu::always_inline]] inline void runLeaves(const StmtList& list, Context& c)
+{
+    const std::uint64_t n = list.size();
+    if (c.steps + n < c.nextCheck) [[likely]] {
+        c.steps += n;
+        for (const auto& s : list) {
+            c.line = s->line;
+            s->exec(c);
+        }
+    } else {
+        runBlock(list, c);
     }
 }
 

@@ -56,6 +56,12 @@ struct CopyLocalInt final : AssignBase {
     }
 };
 
+[[noreturn, gnu::cold, gnu::noinline]] inline void accumulateOverflow(const Node& target, bool subtract,
+                                                                      const Node& added)
+{
+    overflow(quoted(target.text + (subtract ? " - " : " + ") + added.text));
+}
+
 // s := s + e and s := s - e on an ENTIER variable of the running module.
 struct AccumulateLocalInt final : AssignBase {
     std::int64_t slot = 0;
@@ -69,9 +75,34 @@ struct AccumulateLocalInt final : AssignBase {
             undefined(target->label);
         std::int64_t x;
         if (subtract ? __builtin_sub_overflow(d->u.i, e, &x) : __builtin_add_overflow(d->u.i, e, &x))
-            overflow(quoted(target->text + (subtract ? " - " : " + ") + value->text));
+            accumulateOverflow(*target, subtract, *value);
         d->u.i = x;
         if (c.tracer)
+            c.tracer->assign(line, target->text, d, target->type);
+    }
+};
+
+// s := s + e OP d and s := s - e OP d with OP one of DIV MOD and d a literal above 0 (sums of
+// residues, digit sums), on an ENTIER variable of the running module: one node.
+template <Op O>
+struct AccumulateByConst final : AssignBase {
+    std::int64_t slot = 0;
+    bool subtract = false;
+    NodePtr operandNode;  // e
+    IntOperand operand;
+    ConstDivisor divisor;
+    void exec(Context& c) override
+    {
+        const std::int64_t a = operand.get(c);
+        const std::int64_t e = O == Op::Mod ? divisor.mod(a) : divisor.div(a);
+        Value* d = c.fp + slot;
+        if (d->tag != Tag::Int) [[unlikely]]
+            undefined(target->label);
+        std::int64_t x;
+        if (subtract ? __builtin_sub_overflow(d->u.i, e, &x) : __builtin_add_overflow(d->u.i, e, &x)) [[unlikely]]
+            accumulateOverflow(*target, subtract, *value);
+        d->u.i = x;
+        if (c.tracer) [[unlikely]]
             c.tracer->assign(line, target->text, d, target->type);
     }
 };
@@ -236,11 +267,15 @@ struct IfNode : StmtNode {
     {
         run(c, test(c));
     }
-    void run(Context& c, bool ok)
+    bool thenLeaves = false, otherwiseLeaves = false;
+    [[gnu::always_inline]] void run(Context& c, bool ok)
     {
-        if (c.tracer)
+        if (c.tracer) [[unlikely]]
             c.tracer->test(line, "SI", text, ok);
-        runBlock(ok ? then : otherwise, c);
+        if (ok ? thenLeaves : otherwiseLeaves)
+            runLeaves(ok ? then : otherwise, c);
+        else
+            runBlock(ok ? then : otherwise, c);
     }
 };
 
@@ -328,6 +363,7 @@ struct ForNode final : StmtNode {
     NodePtr from, to, step;
     StmtList body;
     int endLine = 0;
+    bool leaves = false;  // the body is made of leaves only
 
     // Counts the turn that ends; the limits are looked at every few thousand.
     [[gnu::always_inline]] void tick(Context& c) const
@@ -385,7 +421,28 @@ struct ForNode final : StmtNode {
         }
         const std::uint64_t untraced = left;
         if (left > 0) {
-            if (cell.cell) {
+            if (cell.cell && leaves) {
+                // Each turn counts its statements and itself at once when no limit can be looked
+                // at during the turn.
+                Value* const v = cell.cell;
+                const std::uint64_t perTurn = body.size() + 1;
+                while (true) {
+                    if (c.steps + perTurn < c.nextCheck) [[likely]] {
+                        c.steps += perTurn;
+                        for (const auto& st : body) {
+                            c.line = st->line;
+                            st->exec(c);
+                        }
+                    } else {
+                        runBlock(body, c);
+                        tick(c);
+                    }
+                    if (--left == 0)
+                        break;
+                    x += s;
+                    v->u.i = x;
+                }
+            } else if (cell.cell) {
                 Value* const v = cell.cell;  // an ENTIER cell: only its word changes
                 while (true) {
                     runBlock(body, c);
