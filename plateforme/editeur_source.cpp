@@ -574,7 +574,8 @@ void EditeurSource::appliquerEnAttente()
 }
 
 // A change is done: the lines from the one holding its position to as many
-// below as it added get a change bar, and count as edited.
+// below as it added get a change bar; changes made by the user's input count
+// them as edited.
 void EditeurSource::noterChangement(long position, int lignesAjoutees, bool parAnnulation)
 {
     m_modifie = true;
@@ -587,7 +588,7 @@ void EditeurSource::noterChangement(long position, int lignesAjoutees, bool parA
             SendScintilla(SCI_MARKERDELETE, static_cast<unsigned long>(l), static_cast<long>(marqueEnregistree));
         if (!(m & (1L << marqueModifiee)))
             SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(l), static_cast<long>(marqueModifiee));
-        if (!parAnnulation && !m_nettoyage && !(m & bitEditee)) {
+        if (m_sansAvis > 0 && !parAnnulation && !m_nettoyage && !m_chargement && !(m & bitEditee)) {
             SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(l), static_cast<long>(marqueEditee));
             m_editees.append(int(l));
         }
@@ -660,6 +661,12 @@ void EditeurSource::surMiseAJour(int quoi)
         m_verificationPrevue = false;
         if (QApplication::mouseButtons() & Qt::LeftButton)
             return; // a selection being drawn: trimmed at the release
+        // A command that waits for an answer in a box (a replacement asking
+        // for each occurrence) still holds positions in the text: the lines
+        // are trimmed at the next key or click instead.
+        QWidget *modale = QApplication::activeModalWidget();
+        if ((modale && modale != window()) || QApplication::activePopupWidget())
+            return;
         SansAvisDeTexte sansAvis(this);
         quitterLignesEditees();
     });
@@ -874,6 +881,19 @@ void EditeurSource::mouseReleaseEvent(QMouseEvent *e)
     emit sourisRelachee(e);
     if (e->button() == Qt::RightButton)
         emit menuDemande(e->globalPosition().toPoint());
+}
+
+// The edit commands are input of the user too.
+void EditeurSource::paste()
+{
+    SansAvisDeTexte sansAvis(this);
+    QsciScintilla::paste();
+}
+
+void EditeurSource::cut()
+{
+    SansAvisDeTexte sansAvis(this);
+    QsciScintilla::cut();
 }
 
 void EditeurSource::inputMethodEvent(QInputMethodEvent *e)

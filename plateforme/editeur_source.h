@@ -52,6 +52,10 @@ public:
     // The text as one byte string in which every line is followed by LF.
     QByteArray texteOctets() const;
 
+    // Paste and cut, as the user's own edits.
+    void paste() override;
+    void cut() override;
+
     // The modified flag: set by every change of the text, and by callers.
     // Clearing it turns the change bars of the changed lines into saved ones.
     bool modifie() const { return m_modifie; }
