@@ -694,16 +694,23 @@ private:
             for (const ExprPtr& e : s.exprs)
                 calls = calls || hasCall(*e);
             n->leaf = !calls;
+            if (n->leaf)
+                n->bound = 0;
             break;
         }
         default:
             break;
         }
-        if (auto* f = dynamic_cast<ForNode*>(n.get()))
-            f->leaves = allLeaves(f->body);
+        if (auto* f = dynamic_cast<ForNode*>(n.get())) {
+            f->turnBound = static_cast<std::int64_t>(f->body.size()) + 1;
+            for (const auto& b : f->body)
+                f->turnBound = b->bound < 0 || f->turnBound < 0 ? -1 : f->turnBound + b->bound;
+        }
         if (auto* i = dynamic_cast<IfNode*>(n.get())) {
             i->thenLeaves = allLeaves(i->then);
             i->otherwiseLeaves = allLeaves(i->otherwise);
+            if (i->thenLeaves && i->otherwiseLeaves)
+                i->bound = static_cast<std::int64_t>(std::max(i->then.size(), i->otherwise.size()));
         }
         return n;
     }
@@ -831,6 +838,7 @@ private:
         a->target = std::move(n.target);
         a->value = std::move(n.value);
         a->resultFlag = n.resultFlag;
+        a->kind = element->type->kind;
         a->source = IntOperand{};
         a->source.node = a->value.get();
         if (element->type->kind == TypeKind::Integer)

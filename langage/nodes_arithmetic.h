@@ -166,7 +166,11 @@ template <Op O>
 struct CmpIntOperands final : Node {
     NodePtr leftNode, rightNode;
     IntOperand left, right;
-    bool b(Context& c) override { return compareInts<O>(left.get(c), right.get(c)); }
+    bool b(Context& c) override
+    {
+        const std::int64_t a = left.get(c);  // left first: the fault reported is the left one's
+        return compareInts<O>(a, right.get(c));
+    }
 };
 
 template <Op O>
@@ -239,26 +243,6 @@ struct IntLocalConst final : Node {
 };
 
 template <Op O>
-struct CmpLocalConst final : Node {
-    std::int64_t slot = 0;
-    std::int64_t k = 0;
-    std::string leftLabel;
-    bool b(Context& c) override
-    {
-        const Value& v = c.fp[slot];
-        if (v.tag != Tag::Int)
-            undefined(leftLabel);
-        const std::int64_t a = v.u.i;
-        if constexpr (O == Op::Equal) return a == k;
-        else if constexpr (O == Op::NotEqual) return a != k;
-        else if constexpr (O == Op::Less) return a < k;
-        else if constexpr (O == Op::LessEqual) return a <= k;
-        else if constexpr (O == Op::Greater) return a > k;
-        else return a >= k;
-    }
-};
-
-template <Op O>
 struct RealBinary final : Node {
     NodePtr left, right;
     double r(Context& c) override
@@ -314,22 +298,6 @@ bool compare(Op op, const T& a, const T& b)
     default: return !(a < b);
     }
 }
-
-template <Op O>
-struct CmpInt final : Node {
-    NodePtr left, right;
-    bool b(Context& c) override
-    {
-        const std::int64_t a = left->i(c);
-        const std::int64_t d = right->i(c);
-        if constexpr (O == Op::Equal) return a == d;
-        else if constexpr (O == Op::NotEqual) return a != d;
-        else if constexpr (O == Op::Less) return a < d;
-        else if constexpr (O == Op::LessEqual) return a <= d;
-        else if constexpr (O == Op::Greater) return a > d;
-        else return a >= d;
-    }
-};
 
 struct CmpReal final : Node {
     Op op = Op::Equal;

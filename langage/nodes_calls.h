@@ -82,6 +82,8 @@ struct StmtNode {
     // Counts no statement of its own while it runs: no block, no call (its tick can be added
     // before it runs without changing where a limit is found).
     bool leaf = false;
+    // The most statements it counts while it runs (0 for a leaf, -1 when there is no bound).
+    std::int64_t bound = -1;
     virtual ~StmtNode() = default;
     virtual void exec(Context& c) = 0;
 };

@@ -38,24 +38,6 @@ struct AssignLocalInt final : AssignBase {
     }
 };
 
-// v := w between two ENTIER variables of the running module.
-struct CopyLocalInt final : AssignBase {
-    std::int64_t slot = 0, from = 0;
-    void exec(Context& c) override
-    {
-        const Value& w = c.fp[from];
-        if (w.tag != Tag::Int)
-            undefined(value->label);
-        Value* d = c.fp + slot;
-        d->tag = Tag::Int;
-        d->u.i = w.u.i;
-        if (resultFlag >= 0)
-            c.fp[resultFlag].tag = Tag::Bool;
-        if (c.tracer)
-            c.tracer->assign(line, target->text, d, target->type);
-    }
-};
-
 [[noreturn, gnu::cold, gnu::noinline]] inline void accumulateOverflow(const Node& target, bool subtract,
                                                                       const Node& added)
 {
@@ -166,10 +148,11 @@ template <typename Index>
 struct AssignUnboxed1 final : AssignBase {
     Unboxed1Local<Index>* element = nullptr;  // the target, owned by `target`
     IntOperand source;  // an ENTIER value, read in place when it can be
+    TypeKind kind = TypeKind::Integer;  // of the element
     void exec(Context& c) override
     {
         std::int64_t w;
-        switch (element->type->kind) {
+        switch (kind) {
         case TypeKind::Integer: w = source.get(c); break;
         case TypeKind::Real: w = std::bit_cast<std::int64_t>(value->r(c)); break;
         case TypeKind::Boolean: w = value->b(c) ? 1 : 0; break;
@@ -240,34 +223,9 @@ struct IfNode : StmtNode {
     NodePtr condition;
     std::string text;
     StmtList then, otherwise;
-    // A condition "x OP k" on an ENTIER variable of the module is tested here directly.
-    bool localTest = false;
-    Op op = Op::Equal;
-    std::int64_t slot = 0, k = 0;
+    bool thenLeaves = false, otherwiseLeaves = false;  // blocks of leaves: counted at once
 
-    bool test(Context& c)
-    {
-        if (!localTest)
-            return condition->b(c);
-        const Value& v = c.fp[slot];
-        if (v.tag != Tag::Int)
-            return condition->b(c);  // reports the missing value
-        const std::int64_t a = v.u.i;
-        switch (op) {
-        case Op::Equal: return a == k;
-        case Op::NotEqual: return a != k;
-        case Op::Less: return a < k;
-        case Op::LessEqual: return a <= k;
-        case Op::Greater: return a > k;
-        default: return a >= k;
-        }
-    }
-
-    void exec(Context& c) override
-    {
-        run(c, test(c));
-    }
-    bool thenLeaves = false, otherwiseLeaves = false;
+    void exec(Context& c) override { run(c, condition->b(c)); }
     [[gnu::always_inline]] void run(Context& c, bool ok)
     {
         if (c.tracer) [[unlikely]]
@@ -279,33 +237,15 @@ struct IfNode : StmtNode {
     }
 };
 
-// SI x OP k ALORS ... with x an ENTIER variable of the module.
-template <Op O>
-struct IfLocalConst final : IfNode {
-    void exec(Context& c) override
-    {
-        const Value& v = c.fp[slot];
-        if (v.tag != Tag::Int) [[unlikely]] {
-            run(c, condition->b(c));  // reports the missing value
-            return;
-        }
-        const std::int64_t a = v.u.i;
-        bool ok;
-        if constexpr (O == Op::Equal) ok = a == k;
-        else if constexpr (O == Op::NotEqual) ok = a != k;
-        else if constexpr (O == Op::Less) ok = a < k;
-        else if constexpr (O == Op::LessEqual) ok = a <= k;
-        else if constexpr (O == Op::Greater) ok = a > k;
-        else ok = a >= k;
-        run(c, ok);
-    }
-};
-
 // SI a OP b ALORS ... with ENTIER operands read in place.
 template <Op O>
 struct IfIntCompare final : IfNode {
     IntOperand left, right;  // their nodes are owned by `condition`
-    void exec(Context& c) override { run(c, compareInts<O>(left.get(c), right.get(c))); }
+    void exec(Context& c) override
+    {
+        const std::int64_t a = left.get(c);  // left first: the fault reported is the left one's
+        run(c, compareInts<O>(a, right.get(c)));
+    }
 };
 
 struct WhileNode final : StmtNode {
@@ -363,7 +303,9 @@ struct ForNode final : StmtNode {
     NodePtr from, to, step;
     StmtList body;
     int endLine = 0;
-    bool leaves = false;  // the body is made of leaves only
+    // The most statements a turn counts, itself included, when the body's statements all have a
+    // bound; -1 otherwise.
+    std::int64_t turnBound = -1;
 
     // Counts the turn that ends; the limits are looked at every few thousand.
     [[gnu::always_inline]] void tick(Context& c) const
@@ -421,13 +363,14 @@ struct ForNode final : StmtNode {
         }
         const std::uint64_t untraced = left;
         if (left > 0) {
-            if (cell.cell && leaves) {
+            if (cell.cell && turnBound >= 0) {
                 // Each turn counts its statements and itself at once when no limit can be looked
-                // at during the turn.
+                // at during the turn (the statements inside an SI of leaves count themselves).
                 Value* const v = cell.cell;
                 const std::uint64_t perTurn = body.size() + 1;
+                const auto most = static_cast<std::uint64_t>(turnBound);
                 while (true) {
-                    if (c.steps + perTurn < c.nextCheck) [[likely]] {
+                    if (c.steps + most < c.nextCheck) [[likely]] {
                         c.steps += perTurn;
                         for (const auto& st : body) {
                             c.line = st->line;
