@@ -6,6 +6,7 @@
 #include "fichiers_texte.h"
 #include "formedit.h"
 #include "panneau.h"
+#include "rapport_erreur.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -154,12 +155,17 @@ Tform600::Tform600(QWidget *parent)
     disposition->addLayout(milieu, 1);
     disposition->addWidget(Panel1);
 
-    connect(BitBtn4, &QPushButton::clicked, this, &Tform600::BitBtn4Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &Tform600::BitBtn5Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &Tform600::BitBtn3Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &Tform600::BitBtn2Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &Tform600::BitBtn1Click);
-    connect(Button5, &QPushButton::clicked, this, &Tform600::Button5Click);
+    // A welcome text that cannot be read is reported before the click
+    // returns to Qt.
+    const auto lier = [this](QPushButton *bouton, void (Tform600::*commande)()) {
+        connect(bouton, &QPushButton::clicked, this, rapport::gerer([this, commande] { (this->*commande)(); }));
+    };
+    lier(BitBtn4, &Tform600::BitBtn4Click);
+    lier(BitBtn5, &Tform600::BitBtn5Click);
+    lier(BitBtn3, &Tform600::BitBtn3Click);
+    lier(BitBtn2, &Tform600::BitBtn2Click);
+    lier(BitBtn1, &Tform600::BitBtn1Click);
+    lier(Button5, &Tform600::Button5Click);
     etapesOuverture = [this] { FormActivate(); };
 }
 

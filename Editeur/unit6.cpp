@@ -7,6 +7,7 @@
 #include "fichiers_texte.h"
 #include "formedit.h"
 #include "panneau.h"
+#include "rapport_erreur.h"
 
 #include <QAction>
 #include <QApplication>
@@ -728,18 +729,22 @@ void Tform6::creerMenuContextuel()
     connect(Richedit1, &EditeurSource::menuDemande, PopupMenu1, [this](const QPoint &p) { PopupMenu1->popup(p); });
 }
 
+// Each command's error is reported as soon as it ends the command.
 void Tform6::lierCommandes()
 {
-    connect(SpeedButton1, &QToolButton::clicked, this, &Tform6::speedbutton1click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &Tform6::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &Tform6::SpeedButton3Click);
-    connect(SpeedButton4, &QToolButton::clicked, this, &Tform6::SpeedButton4Click);
-    connect(SpeedButton5, &QToolButton::clicked, this, &Tform6::SpeedButton5Click);
-    connect(Recommencer1, &QAction::triggered, this, &Tform6::FormActivate);
-    connect(Passuivant1, &QAction::triggered, this, &Tform6::SpeedButton2Click);
-    connect(Sortiedelabouclecourante1, &QAction::triggered, this, &Tform6::SpeedButton3Click);
-    connect(Sortiedumodulecourant1, &QAction::triggered, this, &Tform6::SpeedButton4Click);
-    connect(Arreterlasimulation1, &QAction::triggered, this, &Tform6::SpeedButton5Click);
+    const auto lier = [this](auto *source, auto signal, void (Tform6::*commande)()) {
+        connect(source, signal, this, rapport::gerer([this, commande] { (this->*commande)(); }));
+    };
+    lier(SpeedButton1, &QToolButton::clicked, &Tform6::speedbutton1click);
+    lier(SpeedButton2, &QToolButton::clicked, &Tform6::SpeedButton2Click);
+    lier(SpeedButton3, &QToolButton::clicked, &Tform6::SpeedButton3Click);
+    lier(SpeedButton4, &QToolButton::clicked, &Tform6::SpeedButton4Click);
+    lier(SpeedButton5, &QToolButton::clicked, &Tform6::SpeedButton5Click);
+    lier(Recommencer1, &QAction::triggered, &Tform6::FormActivate);
+    lier(Passuivant1, &QAction::triggered, &Tform6::SpeedButton2Click);
+    lier(Sortiedelabouclecourante1, &QAction::triggered, &Tform6::SpeedButton3Click);
+    lier(Sortiedumodulecourant1, &QAction::triggered, &Tform6::SpeedButton4Click);
+    lier(Arreterlasimulation1, &QAction::triggered, &Tform6::SpeedButton5Click);
 }
 
 // The first DEBUT of the program, whatever its case, is selected.

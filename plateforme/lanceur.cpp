@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -104,6 +106,10 @@ void attendreFin(pid_t pid)
 {
     FiltreAttente filtre;
     QCoreApplication::instance()->installEventFilter(&filtre);
+    // The pointer tells the user why his clicks do nothing meanwhile.
+    const bool curseur = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+    if (curseur)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QEventLoop boucle;
     bool fini = false;
     auto regarder = [&] {
@@ -133,6 +139,8 @@ void attendreFin(pid_t pid)
     // Input that arrived in the last moments is dropped too.
     QCoreApplication::processEvents();
     QCoreApplication::instance()->removeEventFilter(&filtre);
+    if (curseur)
+        QGuiApplication::restoreOverrideCursor();
     fin.reset();
     if (descripteur >= 0)
         ::close(descripteur);

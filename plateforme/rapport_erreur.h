@@ -34,6 +34,14 @@ void signaler(const std::exception &e);
 // Returns false when the steps were cut short.
 bool executer(const std::function<void()> &etapes);
 
+// A handler to bind to a signal: its error is reported before it returns
+// to Qt. Unwound through Qt's own frames, it would skip their clean-up
+// (leaked events, a button left half-pressed).
+inline auto gerer(std::function<void()> etapes)
+{
+    return [etapes = std::move(etapes)] { executer(etapes); };
+}
+
 // Exit status when the user ends the program from the report.
 constexpr int statutFin = 217;
 
