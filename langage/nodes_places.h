@@ -513,31 +513,33 @@ struct DerefNode final : PlaceNode {
 };
 
 // A part of a statement written on a later line than the statement's first: a fault inside it
-// is reported at its own line.
+// is reported at its own line. A fault inside a module it calls keeps the line where it arose
+// (the call depth, not brought back while a fault unwinds, tells which).
 struct OnLine final : Node {
     NodePtr inner;
     int line = 0;
     template <typename F>
-    auto guarded(F f)
+    auto guarded(Context& c, F f)
     {
+        const int depth = c.depth;
         try {
             return f();
         } catch (RuntimeFault& e) {
             if (e.line == 0)
-                e.line = line;
+                e.line = c.depth == depth ? line : c.line;
             throw;
         }
     }
-    std::int64_t i(Context& c) override { return guarded([&] { return inner->i(c); }); }
-    double r(Context& c) override { return guarded([&] { return inner->r(c); }); }
-    bool b(Context& c) override { return guarded([&] { return inner->b(c); }); }
-    char32_t ch(Context& c) override { return guarded([&] { return inner->ch(c); }); }
-    Value v(Context& c) override { return guarded([&] { return inner->v(c); }); }
-    void into(Context& c, Value* dest) override { guarded([&] { inner->into(c, dest); }); }
+    std::int64_t i(Context& c) override { return guarded(c, [&] { return inner->i(c); }); }
+    double r(Context& c) override { return guarded(c, [&] { return inner->r(c); }); }
+    bool b(Context& c) override { return guarded(c, [&] { return inner->b(c); }); }
+    char32_t ch(Context& c) override { return guarded(c, [&] { return inner->ch(c); }); }
+    Value v(Context& c) override { return guarded(c, [&] { return inner->v(c); }); }
+    void into(Context& c, Value* dest) override { guarded(c, [&] { inner->into(c, dest); }); }
     bool isPlace() const override { return inner->isPlace(); }
-    Value* addr(Context& c, std::string* path) override { return guarded([&] { return inner->addr(c, path); }); }
-    Spot spot(Context& c, std::string* path) override { return guarded([&] { return inner->spot(c, path); }); }
-    void bind(Context& c, Value* slot) override { guarded([&] { inner->bind(c, slot); }); }
+    Value* addr(Context& c, std::string* path) override { return guarded(c, [&] { return inner->addr(c, path); }); }
+    Spot spot(Context& c, std::string* path) override { return guarded(c, [&] { return inner->spot(c, path); }); }
+    void bind(Context& c, Value* slot) override { guarded(c, [&] { inner->bind(c, slot); }); }
 };
 
 // ---- literals and conversions --------------------------------------------------------------
