@@ -1,10 +1,10 @@
 // Typing and moving in a large algorithm (100,000 lines, about 6 MB) in the
 // real editor window, its status bar wired as in the program. At the start,
 // the middle and the end of the text: a typed letter, Backspace, Return, Up,
-// Page Up and a wheel step, each timed from the event to its repaint, and a
-// burst of 50 letters queued at once; and a caret move with what an input
-// method asks of the control then. Prints the medians and the ratio
-// end / start; target: every operation under 5 ms, ratio under 1.5.
+// Page Up, a wheel step, a caret move with what an input method asks of the
+// control then, each timed from the event to its repaint, and a burst of 50
+// letters queued at once (shown per letter). Prints the medians and the
+// ratio end / start; target: every operation under 5 ms, ratio under 1.5.
 //   bench_editeur [lines] [repetitions]
 #include "editeur_source.h"
 #include "fenetres_test.h"
@@ -82,12 +82,32 @@ void molette(int pas)
     QCoreApplication::sendEvent(vue, &e);
 }
 
+// The caret on a line in the middle of the view, the view at its left edge,
+// so that every place starts from the same view.
+void placer(int ligne)
+{
+    EditeurSource *r1 = Form105->R1;
+    r1->setCursorPosition(ligne, 12);
+    const long hauteur = r1->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
+    r1->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, std::max(0L, ligne - hauteur / 2));
+    r1->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 0UL);
+}
+
 // What an input method (IBus, Fcitx) asks of the focused control after
 // each caret move.
 void methodeDeSaisie()
 {
     QInputMethodQueryEvent q(Qt::ImSurroundingText | Qt::ImCursorPosition | Qt::ImAnchorPosition);
     QCoreApplication::sendEvent(Form105->R1, &q);
+}
+
+// Fifty letters queued as a fast typist's keys would be, then shown.
+void rafale()
+{
+    for (int k = 0; k < 50; ++k) {
+        QCoreApplication::postEvent(Form105->R1, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        QCoreApplication::postEvent(Form105->R1, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
+    }
 }
 
 void annuler()
@@ -123,6 +143,16 @@ int main(int argc, char **argv)
     laisserPasser();
     std::printf("%d lines, %.1f MB\n", n, double(r1->length()) / 1e6);
 
+    // The view's first sideways scroll costs some 30 ms, once per process:
+    // an untimed burst that runs a line past the right edge keeps it out of
+    // the figures of the first place.
+    r1->setCursorPosition(10, 12);
+    for (int k = 0; k < 50; ++k)
+        touche(Qt::Key_B);
+    laisserPasser();
+    annuler();
+    laisserPasser();
+
     CompteurDessins compteur;
     r1->viewport()->installEventFilter(&compteur);
 
@@ -134,42 +164,34 @@ int main(int argc, char **argv)
         {"page haut", [] { touche(Qt::Key_PageUp); }, [] { touche(Qt::Key_PageDown); }},
         {"molette", [] { molette(1); }, [] { molette(-1); }},
         {"bas + saisie", [] { touche(Qt::Key_Down); methodeDeSaisie(); }, [] { touche(Qt::Key_Up); }},
+        {"rafale/lettre", rafale, annuler},
     };
     const int places[] = {100, n / 2, n - 100};
     const char *nomsPlaces[] = {"debut", "milieu", "fin"};
 
+    // The places take turns for every repetition, so that a slower moment
+    // of the machine weighs on the three alike.
     std::vector<std::vector<double>> medianes(operations.size());
-    std::vector<double> rafales;
     double pire = 0;
     int totalOperations = 0;
     compteur.dessins = 0;
-    for (int p : places) {
-        r1->setCursorPosition(p, 12);
-        r1->ensureCursorVisible();
-        laisserPasser();
-        for (size_t i = 0; i < operations.size(); ++i) {
-            std::vector<double> temps;
-            for (int k = 0; k < essais; ++k) {
+    for (size_t i = 0; i < operations.size(); ++i) {
+        std::vector<std::vector<double>> temps(std::size(places));
+        for (int k = 0; k < essais; ++k) {
+            for (size_t p = 0; p < std::size(places); ++p) {
+                placer(places[p]);
                 // Each edit is then its own undo step, undone untimed.
                 r1->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-                temps.push_back(mesurer(operations[i].mesuree));
+                laisserPasser();
+                temps[p].push_back(mesurer(operations[i].mesuree));
                 operations[i].retour();
                 laisserPasser();
+                pire = std::max(pire, temps[p].back());
             }
-            totalOperations += essais;
-            pire = std::max(pire, *std::max_element(temps.begin(), temps.end()));
-            medianes[i].push_back(mediane(temps));
         }
-        r1->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-        // Fifty letters queued as a fast typist's keys would be, then shown.
-        rafales.push_back(mesurer([r1] {
-            for (int k = 0; k < 50; ++k) {
-                QCoreApplication::postEvent(r1, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
-                QCoreApplication::postEvent(r1, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
-            }
-        }));
-        annuler();
-        laisserPasser();
+        totalOperations += essais * int(std::size(places));
+        for (const auto &t : temps)
+            medianes[i].push_back(mediane(t));
     }
     if (r1->lignes() != lignes) {
         const QStringList apres = r1->lignes();
@@ -184,15 +206,16 @@ int main(int argc, char **argv)
     std::printf("median ms      %9s %9s %9s   fin/debut\n", nomsPlaces[0], nomsPlaces[1], nomsPlaces[2]);
     double pireRapport = 0, pireMediane = 0;
     for (size_t i = 0; i < operations.size(); ++i) {
-        const auto &m = medianes[i];
+        auto &m = medianes[i];
+        if (i + 1 == operations.size()) // the burst: per letter
+            for (double &x : m)
+                x /= 50;
         const double rapport = m[2] / m[0];
         pireRapport = std::max(pireRapport, rapport);
         pireMediane = std::max({pireMediane, m[0], m[1], m[2]});
         std::printf("%-14s %9.2f %9.2f %9.2f   %.2f\n", operations[i].nom, m[0], m[1], m[2], rapport);
     }
-    std::printf("%-14s %9.1f %9.1f %9.1f   %.2f\n", "50 lettres", rafales[0], rafales[1], rafales[2],
-                rafales[2] / rafales[0]);
-    std::printf("slowest single operation %.2f ms; repaints %d for %d operations\n", pire, compteur.dessins,
+    std::printf("slowest single operation (the burst of 50 letters as one) %.2f ms; repaints %d for %d operations\n", pire, compteur.dessins,
                 totalOperations);
     std::printf("target: medians under 5 ms (worst %.2f), fin/debut under 1.5 (worst %.2f)\n", pireMediane,
                 pireRapport);
