@@ -524,14 +524,15 @@ private:
             const VariableInfo* v = it->second;
             const auto& params = current_->params;
             const bool param = std::find(params.begin(), params.end(), v) != params.end();
-            return std::string(param ? "un paramètre" : "une variable") + " depuis la ligne " +
-                   std::to_string(v->line);
+            return std::string(param ? "le paramètre " : "la variable ") + quoted(v->name) +
+                   " depuis la ligne " + std::to_string(v->line);
         }
         if (auto it = typeNames_.find(key); it != typeNames_.end())
-            return "un type depuis la ligne " + std::to_string(it->second.decl->line);
+            return "le type " + quoted(it->second.decl->names[0].text) + " depuis la ligne " +
+                   std::to_string(it->second.decl->line);
         if (auto it = moduleNames_.find(key); it != moduleNames_.end()) {
             const ModuleInfo& m = *it->second;
-            return std::string(m.isFunction ? "la FONCTION" : "l'ACTION") + " déclarée ligne " +
+            return std::string(m.isFunction ? "la FONCTION " : "l'ACTION ") + quoted(m.name) + " déclarée ligne " +
                    std::to_string(m.decl->line) +
                    (m.isFunction ? " : sa valeur s'utilise dans une expression"
                                  : " : appelez-la avec APPEL");
