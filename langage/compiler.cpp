@@ -503,6 +503,12 @@ private:
             o.slot = e.variable->slot;
         } else if (localPlus(e, o.slot, o.k)) {
             o.kind = IntOperand::LocalPlus;
+        } else if (e.kind == ExprKind::Binary && (e.op == Op::Add || e.op == Op::Sub || e.op == Op::Mul) &&
+                   isLocalInt(*e.operands[0]) && isLocalInt(*e.operands[1])) {
+            o.kind = IntOperand::Pair;
+            o.op = e.op;
+            o.slot = e.operands[0]->variable->slot;
+            o.index = e.operands[1]->variable->slot;
         } else if (e.kind == ExprKind::Index && e.operands.size() == 2) {
             const Expr& base = *e.operands[0];
             const Expr& ix = *e.operands[1];

@@ -34,14 +34,16 @@ inline double checkedReal(double x, const std::string& label)
 // ---- operands read in place ----------------------------------------------------------------
 //
 // The common ENTIER operands (a literal, a variable of the running module, such a variable plus a
-// literal, an element t[v + k] of an unboxed array of the module) are read by a switch in the
+// literal, v + w, v - w or v * w on two such variables, an element t[v + k] of an unboxed array of
+// the module) are read by a switch in the
 // node that uses them instead of a call of their own node. Anything unusual (no value, an
 // overflow, an index out of bounds) goes to the operand's node, which raises the fault with its
 // message; every other operand is always read by its node.
 struct IntOperand {
-    enum Kind : std::uint8_t { ByNode, Constant, Local, LocalPlus, Element } kind = ByNode;
-    std::int64_t slot = 0;       // Local, LocalPlus: the variable; Element: the array
-    std::int64_t index = 0;      // Element: the index variable
+    enum Kind : std::uint8_t { ByNode, Constant, Local, LocalPlus, Element, Pair } kind = ByNode;
+    Op op = Op::Add;             // Pair: v OP w, OP one of + - *
+    std::int64_t slot = 0;       // Local, LocalPlus, Pair: the (first) variable; Element: the array
+    std::int64_t index = 0;      // Element: the index variable; Pair: the second variable
     std::int64_t k = 0;          // Constant: the value; LocalPlus, Element: the literal added
     std::int64_t low = 0;        // Element: the first index
     std::uint64_t count = 0;     // Element: the number of elements
@@ -66,6 +68,17 @@ struct IntOperand {
                     a.u.a->words[static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(low)];
                 if (w != ArrayObj::kUnset) [[likely]]
                     return w;
+            }
+        } else if (kind == Pair) {
+            const Value& v = c.fp[slot];
+            const Value& w = c.fp[index];
+            std::int64_t x;
+            if (v.tag == Tag::Int && w.tag == Tag::Int) [[likely]] {
+                const bool bad = op == Op::Add   ? __builtin_add_overflow(v.u.i, w.u.i, &x)
+                                 : op == Op::Sub ? __builtin_sub_overflow(v.u.i, w.u.i, &x)
+                                                 : __builtin_mul_overflow(v.u.i, w.u.i, &x);
+                if (!bad) [[likely]]
+                    return x;
             }
         } else if (kind == Constant) {
             return k;
