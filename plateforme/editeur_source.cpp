@@ -475,6 +475,7 @@ void EditeurSource::setLignes(const QStringList &lignes)
     SendScintilla(SCI_SETSAVEPOINT);
     SendScintilla(SCI_MARKERDELETEALL, -1);
     m_editees.clear();
+    m_editeesDeplacees = false;
     SendScintilla(SCI_GOTOPOS, 0UL);
     m_chargement = false;
     ajusterNumeros();
@@ -560,7 +561,10 @@ void EditeurSource::surModification(int position, int type, const char *texte, i
     if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
         return;
     appliquerEnAttente();
-    noterChangement(position, std::max(lignesAjoutees, 0), parAnnulation);
+    // A command that adds or removes lines moves the edited lines' markers.
+    if (m_sansAvis == 0 && lignesAjoutees != 0)
+        m_editeesDeplacees = true;
+    noterChangement(position, std::max(lignesAjoutees, 0), parAnnulation, m_sansAvis > 0);
     if (m_sansAvis == 0)
         finDeChangements();
 }
@@ -570,13 +574,13 @@ void EditeurSource::appliquerEnAttente()
     if (!m_enAttente)
         return;
     m_enAttente = false;
-    noterChangement(m_attentePosition, m_attenteLignes, m_attenteAnnulation);
+    noterChangement(m_attentePosition, m_attenteLignes, m_attenteAnnulation, true);
 }
 
 // A change is done: the lines from the one holding its position to as many
 // below as it added get a change bar; changes made by the user's input count
 // them as edited.
-void EditeurSource::noterChangement(long position, int lignesAjoutees, bool parAnnulation)
+void EditeurSource::noterChangement(long position, int lignesAjoutees, bool parAnnulation, bool saisie)
 {
     m_modifie = true;
     m_change = true;
@@ -588,7 +592,7 @@ void EditeurSource::noterChangement(long position, int lignesAjoutees, bool parA
             SendScintilla(SCI_MARKERDELETE, static_cast<unsigned long>(l), static_cast<long>(marqueEnregistree));
         if (!(m & (1L << marqueModifiee)))
             SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(l), static_cast<long>(marqueModifiee));
-        if (m_sansAvis > 0 && !parAnnulation && !m_nettoyage && !m_chargement && !(m & bitEditee)) {
+        if (saisie && !parAnnulation && !m_nettoyage && !(m & bitEditee)) {
             SendScintilla(SCI_MARKERADD, static_cast<unsigned long>(l), static_cast<long>(marqueEditee));
             m_editees.append(int(l));
         }
@@ -624,15 +628,16 @@ void EditeurSource::quitterLignesEditees()
     appliquerEnAttente();
     if (m_editees.isEmpty() || isReadOnly())
         return;
-    for (int l : std::as_const(m_editees)) {
-        if (!(SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(l)) & bitEditee)) {
-            // Lines were added or removed above them since: find them again.
-            m_editees.clear();
-            for (long x = SendScintilla(SCI_MARKERNEXT, 0L, bitEditee); x >= 0;
-                 x = SendScintilla(SCI_MARKERNEXT, x + 1, bitEditee))
-                m_editees.append(int(x));
-            break;
-        }
+    bool deplacees = m_editeesDeplacees;
+    for (int l : std::as_const(m_editees))
+        deplacees = deplacees || !(SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(l)) & bitEditee);
+    if (deplacees) {
+        // Lines were added or removed above them since: find them again.
+        m_editees.clear();
+        for (long x = SendScintilla(SCI_MARKERNEXT, 0L, bitEditee); x >= 0;
+             x = SendScintilla(SCI_MARKERNEXT, x + 1, bitEditee))
+            m_editees.append(int(x));
+        m_editeesDeplacees = false;
     }
     const int courante = ligneCurseur();
     QVector<int> restent;

@@ -123,7 +123,7 @@ private:
     void tabulationIntelligente();
     void insererLigne();
     void enleverBlancsFinaux(int ligne);
-    void noterChangement(long position, int lignesAjoutees, bool parAnnulation);
+    void noterChangement(long position, int lignesAjoutees, bool parAnnulation, bool saisie);
     void appliquerEnAttente();
     void finDeChangements();
     void quitterLignesEditees();
@@ -155,6 +155,7 @@ private:
     // The lines edited since the caret came onto them (their marker may
     // have moved since: checked before use).
     QVector<int> m_editees;
+    bool m_editeesDeplacees = false;
     bool m_verificationPrevue = false;
     bool m_nettoyage = false; // trimming: not an edit of its own
 };

@@ -3,6 +3,8 @@
 #include "editeur_source.h"
 #include "test_main.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 
 class TestEditeurSource : public QObject {
@@ -221,6 +223,7 @@ private slots:
         QTest::newRow("par programme") << "programme" << enleves;
         QTest::newRow("gauche: la meme ligne") << "gauche" << QStringList{"x  ", "abc   ", "y"};
         QTest::newRow("retour") << "retour" << QStringList{"x  ", "abc", "", "y"};
+        QTest::newRow("colle puis haut") << "collage" << enleves;
     }
     void blancsFinaux()
     {
@@ -229,8 +232,13 @@ private slots:
         // The blanks of the first line were not typed: they stay.
         m_e->setLignes({"x  ", "", "y"});
         m_e->setSelStart(5);
-        QTest::keyClicks(m_e, "abc   ");
-        if (sortie == "haut")
+        if (sortie == "collage") {
+            QApplication::clipboard()->setText(QStringLiteral("abc   "));
+            m_e->paste();
+        } else {
+            QTest::keyClicks(m_e, "abc   ");
+        }
+        if (sortie == "haut" || sortie == "collage")
             QTest::keyClick(m_e, Qt::Key_Up);
         else if (sortie == "bas")
             QTest::keyClick(m_e, Qt::Key_Down);
