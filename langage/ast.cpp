@@ -158,7 +158,11 @@ private:
             block(s.body);
             out += "))";
             break;
-        case StmtKind::Call: out += " (appel " + s.name; exprs(s.exprs); out += ")"; break;
+        case StmtKind::Call:
+            out += (s.withoutAppel ? " (sans-appel " : " (appel ") + s.name;
+            exprs(s.exprs);
+            out += ")";
+            break;
         case StmtKind::Read: out += " (lire"; exprs(s.exprs); out += ")"; break;
         case StmtKind::Write: out += " (ecrire"; exprs(s.exprs); out += ")"; break;
         case StmtKind::Push: out += " (empiler"; exprs(s.exprs); out += ")"; break;
