@@ -167,6 +167,16 @@ private:
         continued_ = false;
         return t;
     }
+    // A statement complete at its line end whose next line starts with what would have gone on
+    // with it ("APPEL A" then "(x)"): the fault is the line end, on the statement's line.
+    void notCutBefore(TokenKind kind) const
+    {
+        if (raw().kind == kind && bracketDepth_ == 0 && raw().line > prev().endLine)
+            throw ParseFailure{compileError(prev().endLine, std::string(unfinished_) + " : " + quoted(raw().text) +
+                                                                " attendu après " + describe(prev()) +
+                                                                " sur la même ligne")};
+    }
+
     // A binary operator: a line end right after it does not end the statement.
     void advanceOperator()
     {
@@ -413,6 +423,8 @@ private:
         {
             LineBound bound(*this, true, "en-tête de module inachevé");
             header(m);
+            if (!m.parens)
+                notCutBefore(TokenKind::LParen);
         }
         if (cur().is(Keyword::SOIT)) {
             m.hasSoit = true;
@@ -627,6 +639,7 @@ private:
             s->callParens = true;
             arguments(s->exprs);
         }
+        notCutBefore(TokenKind::LParen);
         return s;
     }
 
