@@ -952,6 +952,12 @@ private:
         auto* cmp = dynamic_cast<CmpIntOperands<O>*>(condition);
         if (!cmp)
             return nullptr;
+        if (cmp->left.kind == IntOperand::Local && cmp->right.kind == IntOperand::Constant) {
+            auto n = std::make_unique<IfLocalConst<O>>();
+            n->slot = cmp->left.slot;
+            n->k = cmp->right.k;
+            return n;
+        }
         auto n = std::make_unique<IfIntCompare<O>>();
         n->left = cmp->left;
         n->right = cmp->right;

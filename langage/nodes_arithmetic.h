@@ -56,6 +56,11 @@ struct IntOperand {
             const Value& v = c.fp[slot];
             if (v.tag == Tag::Int) [[likely]]
                 return v.u.i;
+        } else if (kind == LocalPlus) {
+            const Value& v = c.fp[slot];
+            std::int64_t x;
+            if (v.tag == Tag::Int && !__builtin_add_overflow(v.u.i, k, &x)) [[likely]]
+                return x;
         } else if (kind == ByNode) {
             return node->i(c);
         } else if (kind == Element) {
@@ -80,13 +85,8 @@ struct IntOperand {
                 if (!bad) [[likely]]
                     return x;
             }
-        } else if (kind == Constant) {
-            return k;
         } else {
-            const Value& v = c.fp[slot];
-            std::int64_t x;
-            if (v.tag == Tag::Int && !__builtin_add_overflow(v.u.i, k, &x)) [[likely]]
-                return x;
+            return k;  // Constant
         }
         return node->i(c);
     }

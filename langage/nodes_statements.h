@@ -248,6 +248,21 @@ struct IfIntCompare final : IfNode {
     }
 };
 
+// SI v OP k ALORS ... with v an ENTIER variable of the module and k a literal.
+template <Op O>
+struct IfLocalConst final : IfNode {
+    std::int64_t slot = 0, k = 0;
+    void exec(Context& c) override
+    {
+        const Value& v = c.fp[slot];
+        if (v.tag != Tag::Int) [[unlikely]] {
+            run(c, condition->b(c));  // reports the missing value
+            return;
+        }
+        run(c, compareInts<O>(v.u.i, k));
+    }
+};
+
 struct WhileNode final : StmtNode {
     NodePtr condition;
     std::string text;
