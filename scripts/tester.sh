@@ -13,10 +13,7 @@ ctest --output-on-failure -j"$(nproc)"
 cmake -S "$racine" -B "$racine/build-sanitizer" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVENOR_SANITIZE=ON
 cmake --build "$racine/build-sanitizer" -j"$(nproc)"
 cd "$racine/build-sanitizer"
-# Qt keeps some allocations of its own until exit: those leaks alone are suppressed.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0
+# Every report is fatal; the GUI tests add the suppressions of Qt's own leaks.
+export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-if [ -f "$racine/tests/support/lsan.supp" ]; then
-  export LSAN_OPTIONS=suppressions="$racine/tests/support/lsan.supp":print_suppressions=0
-fi
 ctest --output-on-failure -j"$(nproc)"
