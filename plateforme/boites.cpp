@@ -15,6 +15,14 @@ Repondeur &repondeur()
     return r;
 }
 
+// Qt has no captions of its own for the kinds of box: they follow the
+// language of its texts, so that a box does not mix two languages.
+QLocale::Language &langue()
+{
+    static QLocale::Language l = QLocale::English;
+    return l;
+}
+
 QMessageBox::Icon icone(Genre genre)
 {
     switch (genre) {
@@ -36,19 +44,25 @@ QMessageBox::Icon icone(Genre genre)
 
 QString titreParDefaut(Genre genre)
 {
+    const bool francais = langue() == QLocale::French;
     switch (genre) {
     case Genre::Information:
         return QStringLiteral("Information");
     case Genre::Avertissement:
-        return QStringLiteral("Warning");
+        return francais ? QStringLiteral("Avertissement") : QStringLiteral("Warning");
     case Genre::Erreur:
-        return QStringLiteral("Error");
+        return francais ? QStringLiteral("Erreur") : QStringLiteral("Error");
     case Genre::Confirmation:
         return QStringLiteral("Confirmation");
     case Genre::Aucun:
         break;
     }
     return QString();
+}
+
+void choisirLangue(const QLocale &l)
+{
+    langue() = l.language();
 }
 
 std::unique_ptr<QMessageBox> construire(const Demande &demande, QWidget *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QMessageBox>
 #include <QString>
 
@@ -45,8 +46,10 @@ void erreur(const QString &titre, const QString &texte,
 // without its accelerator mark.
 QString texteBouton(QMessageBox::StandardButton bouton);
 
-// The captions the platform gives each kind when the caller gives none.
+// The captions the platform gives each kind when the caller gives none, in
+// the language chosen for Qt's own texts (French or English).
 QString titreParDefaut(Genre genre);
+void choisirLangue(const QLocale &langue);
 
 // Test seam: while a responder is installed, no box is shown; the responder
 // receives each request and gives the button pressed.

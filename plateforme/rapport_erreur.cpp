@@ -27,12 +27,14 @@ bool Application::chargerTraductions(const QLocale &langue)
         delete m_traductions;
         m_traductions = nullptr;
     }
+    boites::choisirLangue(QLocale::c());
     auto traductions = std::make_unique<QTranslator>(this);
     if (!traductions->load(langue, QStringLiteral("qtbase"), QStringLiteral("_"),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
     installTranslator(traductions.get());
     m_traductions = traductions.release();
+    boites::choisirLangue(langue);
     return true;
 }
 

@@ -407,8 +407,9 @@ private slots:
         QVERIFY2(montre.startsWith(texte), qPrintable(montre));
     }
 
-    // Qt's own texts follow the desktop's language; the report's own
-    // sentence is French and names the buttons as they are labelled.
+    // Qt's own texts follow the desktop's language, and so do the boxes'
+    // captions; the report's own sentence is French and names the buttons
+    // as they are labelled.
     void langueDuBureau_data()
     {
         QTest::addColumn<QString>("langue");
@@ -418,13 +419,17 @@ private slots:
         QTest::addColumn<QString>("ouvrir");
         QTest::addColumn<QString>("enregistrer");
         QTest::addColumn<QString>("phrase");
+        QTest::addColumn<QStringList>("titres"); // error, warning
         QTest::newRow("francais") << "fr_FR" << true << "&Oui" << "&Non" << "Ouvrir" << "Enregistrer sous"
-                                  << "Appuyez sur OK pour continuer, ou sur Abandonner pour terminer le programme.";
+                                  << "Appuyez sur OK pour continuer, ou sur Abandonner pour terminer le programme."
+                                  << QStringList{"Erreur", "Avertissement"};
         QTest::newRow("francais du Canada") << "fr_CA" << true << "&Oui" << "&Non" << "Ouvrir" << "Enregistrer sous"
                                             << "Appuyez sur OK pour continuer, ou sur Abandonner pour terminer le "
-                                               "programme.";
+                                               "programme."
+                                            << QStringList{"Erreur", "Avertissement"};
         QTest::newRow("sans catalogue") << "C" << false << "&Yes" << "&No" << "Open" << "Save As"
-                                        << "Appuyez sur OK pour continuer, ou sur Abort pour terminer le programme.";
+                                        << "Appuyez sur OK pour continuer, ou sur Abort pour terminer le programme."
+                                        << QStringList{"Error", "Warning"};
     }
     void langueDuBureau()
     {
@@ -435,6 +440,7 @@ private slots:
         QFETCH(QString, ouvrir);
         QFETCH(QString, enregistrer);
         QFETCH(QString, phrase);
+        QFETCH(QStringList, titres);
         auto *application = qobject_cast<Application *>(QCoreApplication::instance());
         QVERIFY(application);
         QCOMPARE(application->chargerTraductions(QLocale(langue)), catalogue);
@@ -443,6 +449,8 @@ private slots:
         question.boutons = QMessageBox::Yes | QMessageBox::No;
         const auto boite = boites::construire(question);
         const QString textes[] = {boite->button(QMessageBox::Yes)->text(), boite->button(QMessageBox::No)->text()};
+        const QStringList titresVus{boites::titreParDefaut(boites::Genre::Erreur),
+                                    boites::titreParDefaut(boites::Genre::Avertissement)};
         QFileDialog dialogue;
         dialogue.setOption(QFileDialog::DontUseNativeDialog);
         dialogue.setAcceptMode(QFileDialog::AcceptOpen);
@@ -459,6 +467,7 @@ private slots:
         application->chargerTraductions(QLocale::c());
         QCOMPARE(textes[0], oui);
         QCOMPARE(textes[1], non);
+        QCOMPARE(titresVus, titres);
         QCOMPARE(titreOuvrir, ouvrir);
         QCOMPARE(titreEnregistrer, enregistrer);
         // The platform's description of the error is kept as it is.
