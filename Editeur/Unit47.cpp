@@ -22,18 +22,18 @@ FenetreCouleur::Definition definition()
     QStringList noms;
     for (const NomCouleur &c : couleursCrayon)
         noms.append(QString::fromUtf8(c.nom));
-    return {"Form3002",
-            QStringLiteral("Couleur du crayon"),
-            QPoint(390, 174),
-            QStringLiteral("Choix de la couleur du crayon :"),
-            QRect(14, 26, 195, 15),
-            "couleurcrayon",
-            noms,
-            0,
-            QPoint(232, 14),
-            176,
-            couleursCrayon,
-            QStringLiteral("Noir")};
+    return {.objet = "Form3002",
+            .titre = QStringLiteral("Couleur du crayon"),
+            .position = QPoint(390, 174),
+            .etiquette = QStringLiteral("Choix de la couleur du crayon :"),
+            .placeEtiquette = QRect(14, 26, 195, 15),
+            .nomBoite = "couleurcrayon",
+            .liste = noms,
+            .choixInitial = 0,
+            .placeBoite = QPoint(232, 14),
+            .gaucheOk = 176,
+            .table = couleursCrayon,
+            .nomParDefaut = QStringLiteral("Noir")};
 }
 
 } // namespace

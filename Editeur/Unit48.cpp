@@ -21,21 +21,21 @@ const NomCouleur couleursFond[] = {
 
 FenetreCouleur::Definition definition()
 {
-    return {"Form3001",
-            QStringLiteral("Couleur du fond"),
-            QPoint(426, 243),
-            QStringLiteral("Choix de la couleur du fond:"),
-            QRect(16, 32, 178, 15),
-            "couleurfond",
-            {QStringLiteral("Couleur origine"), QStringLiteral("Noir"), QStringLiteral("Blanc"),
-             QStringLiteral("Jaune"), QStringLiteral("Rouge"), QStringLiteral("Bleu"), QStringLiteral("Vert clair"),
-             QStringLiteral("Vert fonce"), QStringLiteral("Gris"), QStringLiteral("Gris clair"),
-             QStringLiteral("Violet")},
-            2,
-            QPoint(208, 20),
-            192,
-            couleursFond,
-            QStringLiteral("Blanc")};
+    return {.objet = "Form3001",
+            .titre = QStringLiteral("Couleur du fond"),
+            .position = QPoint(426, 243),
+            .etiquette = QStringLiteral("Choix de la couleur du fond:"),
+            .placeEtiquette = QRect(16, 32, 178, 15),
+            .nomBoite = "couleurfond",
+            .liste = {QStringLiteral("Couleur origine"), QStringLiteral("Noir"), QStringLiteral("Blanc"),
+                      QStringLiteral("Jaune"), QStringLiteral("Rouge"), QStringLiteral("Bleu"),
+                      QStringLiteral("Vert clair"), QStringLiteral("Vert fonce"), QStringLiteral("Gris"),
+                      QStringLiteral("Gris clair"), QStringLiteral("Violet")},
+            .choixInitial = 2,
+            .placeBoite = QPoint(208, 20),
+            .gaucheOk = 192,
+            .table = couleursFond,
+            .nomParDefaut = QStringLiteral("Blanc")};
 }
 
 } // namespace
