@@ -958,6 +958,12 @@ private:
             n->k = cmp->right.k;
             return n;
         }
+        if (cmp->left.kind == IntOperand::Element && cmp->right.kind == IntOperand::Element) {
+            auto n = std::make_unique<IfElementsCompare<O>>();
+            n->left = cmp->left;
+            n->right = cmp->right;
+            return n;
+        }
         auto n = std::make_unique<IfIntCompare<O>>();
         n->left = cmp->left;
         n->right = cmp->right;

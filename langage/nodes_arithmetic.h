@@ -94,6 +94,19 @@ struct IntOperand {
 
 __extension__ typedef unsigned __int128 Wide;  // the high half of a 64-bit product
 
+// An Element operand read without looking at its kind; false when it needs its node.
+[[gnu::always_inline]] inline bool readElement(const IntOperand& o, Context& c, std::int64_t& w)
+{
+    const Value& v = c.fp[o.index];
+    const Value& a = c.fp[o.slot];
+    std::int64_t x;
+    if (v.tag != Tag::Int || __builtin_add_overflow(v.u.i, o.k, &x) || !inBounds(x, o.low, o.count) ||
+        a.tag != Tag::Array) [[unlikely]]
+        return false;
+    w = a.u.a->words[static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(o.low)];
+    return w != ArrayObj::kUnset;
+}
+
 // a DIV d and a MOD d for a literal d > 0: a non-negative a is divided by a multiplication and a
 // shift (with 2^l >= d > 2^(l-1), m = 2^(63+l) / d + 1 gives a / d = (a * m) >> (63 + l) exactly
 // below 2^63); a negative one by the processor.

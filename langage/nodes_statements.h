@@ -248,6 +248,22 @@ struct IfIntCompare final : IfNode {
     }
 };
 
+// SI t[i] OP u[j] ALORS ... on two elements of unboxed ENTIER arrays of the module (the tests of
+// sorts and searches).
+template <Op O>
+struct IfElementsCompare final : IfNode {
+    IntOperand left, right;  // both of kind Element; their nodes are owned by `condition`
+    void exec(Context& c) override
+    {
+        std::int64_t a, b;
+        if (!readElement(left, c, a)) [[unlikely]]
+            a = left.node->i(c);
+        if (!readElement(right, c, b)) [[unlikely]]
+            b = right.node->i(c);
+        run(c, compareInts<O>(a, b));
+    }
+};
+
 // SI v OP k ALORS ... with v an ENTIER variable of the module and k a literal.
 template <Op O>
 struct IfLocalConst final : IfNode {
