@@ -11,6 +11,7 @@
 #include "impression.h"
 #include "indications.h"
 #include "panneau.h"
+#include "rapport_erreur.h"
 
 #include <QAction>
 #include <QEvent>
@@ -227,11 +228,14 @@ void TForm4::creerMenusContextuels()
 
 void TForm4::lierCommandes()
 {
+    // A failing command is reported before it returns to Qt, whose frames
+    // would otherwise be unwound without their clean-up.
     auto lier = [this](auto *emetteur, void (TForm4::*gestionnaire)()) {
+        auto commande = rapport::gerer([this, gestionnaire] { (this->*gestionnaire)(); });
         if constexpr (std::is_same_v<std::remove_pointer_t<decltype(emetteur)>, QAction>)
-            connect(emetteur, &QAction::triggered, this, gestionnaire);
+            connect(emetteur, &QAction::triggered, this, commande);
         else
-            connect(emetteur, &QAbstractButton::clicked, this, gestionnaire);
+            connect(emetteur, &QAbstractButton::clicked, this, commande);
     };
     lier(SpeedButton3, &TForm4::SpeedButton3Click);
     lier(SpeedButton5, &TForm4::SpeedButton5Click);
