@@ -5,6 +5,7 @@
 #include "formedit.h"
 #include "impression.h"
 #include "panneau.h"
+#include "rapport_erreur.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -196,17 +197,22 @@ void TForm7::creerMenuContextuel()
     }
 }
 
+// A failing command (a print copy that cannot be written) is reported
+// before it returns to Qt.
 void TForm7::lierCommandes()
 {
-    connect(SpeedButton1, &QToolButton::clicked, this, &TForm7::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TForm7::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TForm7::SpeedButton3Click);
-    connect(SpeedButton4, &QToolButton::clicked, this, &TForm7::SpeedButton4Click);
-    connect(SpeedButton5, &QToolButton::clicked, this, &TForm7::SpeedButton5Click);
-    connect(BasculerDonnesrsultats1, &QAction::triggered, this, &TForm7::SpeedButton1Click);
-    connect(ImprimerDonnes1, &QAction::triggered, this, &TForm7::SpeedButton2Click);
-    connect(ImprimerRsultats1, &QAction::triggered, this, &TForm7::SpeedButton3Click);
-    connect(ImprimerSimulation1, &QAction::triggered, this, &TForm7::SpeedButton4Click);
+    const auto lier = [this](auto *source, auto signal, void (TForm7::*commande)()) {
+        connect(source, signal, this, rapport::gerer([this, commande] { (this->*commande)(); }));
+    };
+    lier(SpeedButton1, &QToolButton::clicked, &TForm7::SpeedButton1Click);
+    lier(SpeedButton2, &QToolButton::clicked, &TForm7::SpeedButton2Click);
+    lier(SpeedButton3, &QToolButton::clicked, &TForm7::SpeedButton3Click);
+    lier(SpeedButton4, &QToolButton::clicked, &TForm7::SpeedButton4Click);
+    lier(SpeedButton5, &QToolButton::clicked, &TForm7::SpeedButton5Click);
+    lier(BasculerDonnesrsultats1, &QAction::triggered, &TForm7::SpeedButton1Click);
+    lier(ImprimerDonnes1, &QAction::triggered, &TForm7::SpeedButton2Click);
+    lier(ImprimerRsultats1, &QAction::triggered, &TForm7::SpeedButton3Click);
+    lier(ImprimerSimulation1, &QAction::triggered, &TForm7::SpeedButton4Click);
 }
 
 void TForm7::FIN_EXECUTION()
