@@ -9,6 +9,7 @@
 #include "fichiers_texte.h"
 #include "indications.h"
 #include "panneau.h"
+#include "rapport_erreur.h"
 #include "start.h"
 
 #include <QAction>
@@ -318,11 +319,14 @@ void TForm105::creerMenuContextuel()
 
 void TForm105::lierCommandes()
 {
+    // A failing command (a file that cannot be written, a tool that cannot be
+    // started) is reported before it returns to Qt.
     auto lier = [this](auto *emetteur, void (TForm105::*gestionnaire)()) {
+        auto commande = rapport::gerer([this, gestionnaire] { (this->*gestionnaire)(); });
         if constexpr (std::is_same_v<std::remove_pointer_t<decltype(emetteur)>, QAction>)
-            connect(emetteur, &QAction::triggered, this, gestionnaire);
+            connect(emetteur, &QAction::triggered, this, commande);
         else
-            connect(emetteur, &QAbstractButton::clicked, this, gestionnaire);
+            connect(emetteur, &QAbstractButton::clicked, this, commande);
     };
     lier(SpeedButton2, &TForm105::Nouveau1Click);
     lier(SpeedButton3, &TForm105::Ouvrir1Click);
@@ -394,6 +398,8 @@ void TForm105::FormCreate()
             Form105->afficher_hint(h);
     });
     R1->setModifie(false);
+    // The text takes the keys from the first opening on, not the first button.
+    R1->setFocus();
 }
 
 // Opening steps: each time the welcome window opens the editor. A return of

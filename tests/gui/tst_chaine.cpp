@@ -37,6 +37,8 @@ private slots:
             usageVu = form600->Richedit1->toPlainText() == QStringLiteral("Utilisation de Talvenor");
             surProchaineFenetreModale([&](QWidget *e) {
                 editeurVu = (e == Form105);
+                // The keys go to the text at once, not to the first button.
+                QCOMPARE(Form105->focusWidget(), static_cast<QWidget *>(Form105->R1));
                 Form105->R1->setLignes({"gardé"});
                 e->close();
             });

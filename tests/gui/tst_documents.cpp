@@ -665,8 +665,9 @@ private slots:
         RepondeurBoites boites;
         RepondeurDialogues dialogues;
         dialogues.repondre(doc(cible));
-        auto *action = Form105->findChild<QAction *>(commande);
-        QVERIFY(!rapport::executer([action] { action->trigger(); }));
+        // The menu item reports the error itself, before it returns to Qt.
+        Form105->findChild<QAction *>(commande)->trigger();
+        QCOMPARE(boites.demandes.size(), 1);
         QVERIFY(boites.textes()[0].startsWith(QStringLiteral("Unable to create file \"") + doc(cible) + "\""));
         QCOMPARE(FFILENAME, doc(cible));
         QCOMPARE(Form105->Panel9->caption(), commande == "Enregistrer1" ? sansTitre : doc("avant.Alg"));
