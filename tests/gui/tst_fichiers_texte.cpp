@@ -112,14 +112,7 @@ private slots:
         QTest::newRow("marque d'ordre gardée") << QByteArray("\xef\xbb\xbfx\n\xef\xbb\xbfy")
                                                 << QStringList{u"\ufeffx"_qs, u"\ufeffy"_qs};
     }
-    void encodage()
-    {
-        QFETCH(QByteArray, contenu);
-        QFETCH(QStringList, lignes);
-        const QString chemin = ecrire(QStringLiteral("c.txt"), contenu);
-        QCOMPARE(toutesLesLignes(chemin), lignes);
-        QCOMPARE(chargerLignes(chemin), lignes);
-    }
+    void encodage() { finsDeLigne(); }
 
     // A name read from a file keeps the bytes it is made of, UTF-8 or not.
     void nomGardeSesOctets()
