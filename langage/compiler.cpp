@@ -744,7 +744,6 @@ private:
                 added.line == line_) {
                 auto fill = [&](auto a) -> std::unique_ptr<StmtNode> {
                     a->slot = target.variable->slot;
-                    a->subtract = value.op == Op::Sub;
                     a->target = expr(target);
                     a->value = expr(added);  // for its text in messages
                     a->operandNode = expr(*added.operands[0]);
@@ -753,9 +752,18 @@ private:
                     a->line = s.line;
                     return a;
                 };
+                const bool sub = value.op == Op::Sub;
+                const IntOperand::Kind kind = operand(*added.operands[0], nullptr).kind;
+                auto pick = [&]<Op O, bool Sub>() -> std::unique_ptr<StmtNode> {
+                    if (kind == IntOperand::Local)
+                        return fill(std::make_unique<AccumulateByConst<O, Sub, IntOperand::Local>>());
+                    if (kind == IntOperand::Pair)
+                        return fill(std::make_unique<AccumulateByConst<O, Sub, IntOperand::Pair>>());
+                    return fill(std::make_unique<AccumulateByConst<O, Sub, IntOperand::ByNode>>());
+                };
                 if (added.op == Op::Mod)
-                    return fill(std::make_unique<AccumulateByConst<Op::Mod>>());
-                return fill(std::make_unique<AccumulateByConst<Op::IntDiv>>());
+                    return sub ? pick.template operator()<Op::Mod, true>() : pick.template operator()<Op::Mod, false>();
+                return sub ? pick.template operator()<Op::IntDiv, true>() : pick.template operator()<Op::IntDiv, false>();
             }
             auto a = std::make_unique<AccumulateLocalInt>();
             a->slot = target.variable->slot;
@@ -815,8 +823,18 @@ private:
         n->target = expr(target);
         if (!dynamic_cast<AppendString*>(n.get()))
             n->value = converted(value, t);
-        if (auto* a = dynamic_cast<AssignLocalInt*>(n.get()))
+        if (auto* a = dynamic_cast<AssignLocalInt*>(n.get())) {
             a->source = operand(value, a->value.get());
+            if (a->source.kind == IntOperand::Element) {
+                auto e = std::make_unique<AssignLocalElement>();
+                e->slot = a->slot;
+                e->source = a->source;
+                e->target = std::move(a->target);
+                e->value = std::move(a->value);
+                e->line = a->line;
+                n = std::move(e);
+            }
+        }
         const Expr* root = &target;
         while (root->kind == ExprKind::Index || root->kind == ExprKind::Field)
             root = root->operands[0].get();
@@ -839,17 +857,24 @@ private:
         auto* element = dynamic_cast<Unboxed1Local<Index>*>(n.target.get());
         if (!element)
             return nullptr;
-        auto a = std::make_unique<AssignUnboxed1<Index>>();
-        a->element = element;
-        a->target = std::move(n.target);
-        a->value = std::move(n.value);
-        a->resultFlag = n.resultFlag;
-        a->kind = element->type->kind;
-        a->source = IntOperand{};
-        a->source.node = a->value.get();
+        IntOperand source;
+        source.node = n.value.get();
         if (element->type->kind == TypeKind::Integer)
-            a->source = operand(*value_, a->value.get());
-        return a;
+            source = operand(*value_, n.value.get());
+        auto fill = [&](auto a) -> std::unique_ptr<StmtNode> {
+            a->element = element;
+            a->target = std::move(n.target);
+            a->value = std::move(n.value);
+            a->resultFlag = n.resultFlag;
+            a->kind = element->type->kind;
+            a->source = source;
+            return a;
+        };
+        if (source.kind == IntOperand::Local)
+            return fill(std::make_unique<AssignUnboxed1<Index, IntOperand::Local>>());
+        if (source.kind == IntOperand::Element)
+            return fill(std::make_unique<AssignUnboxed1<Index, IntOperand::Element>>());
+        return fill(std::make_unique<AssignUnboxed1<Index, IntOperand::ByNode>>());
     }
 
     std::unique_ptr<StmtNode> statementNode(const Stmt& s)

@@ -90,21 +90,56 @@ struct IntOperand {
         }
         return node->i(c);
     }
+    // The operand read as the kind K the compiler found (ByNode: whatever its kind), for the nodes
+    // instantiated per kind.
+    template <Kind K>
+    [[gnu::always_inline]] std::int64_t getAs(Context& c) const
+    {
+        if constexpr (K == Local) {
+            const Value& v = c.fp[slot];
+            if (v.tag == Tag::Int) [[likely]]
+                return v.u.i;
+            return node->i(c);
+        } else if constexpr (K == Pair) {
+            const Value& v = c.fp[slot];
+            const Value& w = c.fp[index];
+            std::int64_t x;
+            if (v.tag == Tag::Int && w.tag == Tag::Int) [[likely]] {
+                const bool bad = op == Op::Mul   ? __builtin_mul_overflow(v.u.i, w.u.i, &x)
+                                 : op == Op::Add ? __builtin_add_overflow(v.u.i, w.u.i, &x)
+                                                 : __builtin_sub_overflow(v.u.i, w.u.i, &x);
+                if (!bad) [[likely]]
+                    return x;
+            }
+            return node->i(c);
+        } else if constexpr (K == Element) {
+            std::int64_t w;
+            if (readElementOf(c, w)) [[likely]]
+                return w;
+            return node->i(c);
+        } else {
+            return get(c);
+        }
+    }
+    // An Element operand read without looking at its kind; false when it needs its node.
+    [[gnu::always_inline]] bool readElementOf(Context& c, std::int64_t& w) const
+    {
+        const Value& v = c.fp[index];
+        const Value& a = c.fp[slot];
+        std::int64_t x;
+        if (v.tag != Tag::Int || __builtin_add_overflow(v.u.i, k, &x) || !inBounds(x, low, count) ||
+            a.tag != Tag::Array) [[unlikely]]
+            return false;
+        w = a.u.a->words[static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(low)];
+        return w != ArrayObj::kUnset;
+    }
 };
 
 __extension__ typedef unsigned __int128 Wide;  // the high half of a 64-bit product
 
-// An Element operand read without looking at its kind; false when it needs its node.
 [[gnu::always_inline]] inline bool readElement(const IntOperand& o, Context& c, std::int64_t& w)
 {
-    const Value& v = c.fp[o.index];
-    const Value& a = c.fp[o.slot];
-    std::int64_t x;
-    if (v.tag != Tag::Int || __builtin_add_overflow(v.u.i, o.k, &x) || !inBounds(x, o.low, o.count) ||
-        a.tag != Tag::Array) [[unlikely]]
-        return false;
-    w = a.u.a->words[static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(o.low)];
-    return w != ArrayObj::kUnset;
+    return o.readElementOf(c, w);
 }
 
 // a DIV d and a MOD d for a literal d > 0: a non-negative a is divided by a multiplication and a

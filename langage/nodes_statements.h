@@ -38,6 +38,24 @@ struct AssignLocalInt final : AssignBase {
     }
 };
 
+// v := t[e] on an ENTIER variable of the module, t an unboxed ENTIER array of the module (the
+// first move of a swap).
+struct AssignLocalElement final : AssignBase {
+    std::int64_t slot = 0;
+    IntOperand source;  // of kind Element
+    void exec(Context& c) override
+    {
+        const std::int64_t x = source.getAs<IntOperand::Element>(c);
+        Value* d = c.fp + slot;
+        d->tag = Tag::Int;
+        d->u.i = x;
+        if (resultFlag >= 0)
+            c.fp[resultFlag].tag = Tag::Bool;
+        if (c.tracer) [[unlikely]]
+            c.tracer->assign(line, target->text, d, target->type);
+    }
+};
+
 [[noreturn, gnu::cold, gnu::noinline]] inline void accumulateOverflow(const Node& target, bool subtract,
                                                                       const Node& added)
 {
@@ -65,24 +83,25 @@ struct AccumulateLocalInt final : AssignBase {
 };
 
 // s := s + e OP d and s := s - e OP d with OP one of DIV MOD and d a literal above 0 (sums of
-// residues, digit sums), on an ENTIER variable of the running module: one node.
-template <Op O>
+// residues, digit sums), on an ENTIER variable of the running module: one node. The sign and the
+// kind of e (a variable, v OP w, anything else) are known when compiling, so a turn of such a loop
+// tests no more than the missing values and the overflows.
+template <Op O, bool Subtract, IntOperand::Kind K>
 struct AccumulateByConst final : AssignBase {
     std::int64_t slot = 0;
-    bool subtract = false;
     NodePtr operandNode;  // e
     IntOperand operand;
     ConstDivisor divisor;
     void exec(Context& c) override
     {
-        const std::int64_t a = operand.get(c);
+        const std::int64_t a = operand.getAs<K>(c);
         const std::int64_t e = O == Op::Mod ? divisor.mod(a) : divisor.div(a);
         Value* d = c.fp + slot;
         if (d->tag != Tag::Int) [[unlikely]]
             undefined(target->label);
         std::int64_t x;
-        if (subtract ? __builtin_sub_overflow(d->u.i, e, &x) : __builtin_add_overflow(d->u.i, e, &x)) [[unlikely]]
-            accumulateOverflow(*target, subtract, *value);
+        if (Subtract ? __builtin_sub_overflow(d->u.i, e, &x) : __builtin_add_overflow(d->u.i, e, &x)) [[unlikely]]
+            accumulateOverflow(*target, Subtract, *value);
         d->u.i = x;
         if (c.tracer) [[unlikely]]
             c.tracer->assign(line, target->text, d, target->type);
@@ -143,29 +162,37 @@ using AssignReal = AssignSimple<double, storeReal, &Node::r>;
 using AssignBool = AssignSimple<bool, storeBool, &Node::b>;
 using AssignChar = AssignSimple<char32_t, storeChar, &Node::ch>;
 
-// t[e] := v on an unboxed one-dimension array of the running module.
-template <typename Index>
+// t[e] := v on an unboxed one-dimension array of the running module. The value is read before
+// the index, as in every assignment; the other element types and the trace are kept out of the
+// ENTIER path, and the value's kind of operand (K; ByNode: any) is known when compiling.
+template <typename Index, IntOperand::Kind K>
 struct AssignUnboxed1 final : AssignBase {
     Unboxed1Local<Index>* element = nullptr;  // the target, owned by `target`
     IntOperand source;  // an ENTIER value, read in place when it can be
     TypeKind kind = TypeKind::Integer;  // of the element
+    [[gnu::noinline]] std::int64_t otherWord(Context& c)
+    {
+        switch (kind) {
+        case TypeKind::Real: return std::bit_cast<std::int64_t>(value->r(c));
+        case TypeKind::Boolean: return value->b(c) ? 1 : 0;
+        default: return static_cast<std::int64_t>(value->ch(c));
+        }
+    }
+    [[gnu::noinline]] void traced(Context& c, std::int64_t x, std::int64_t k)
+    {
+        traceSpot(c, line, element->baseText + "[" + std::to_string(x) + "]",
+                  Spot{nullptr, c.fp[element->slot].u.a, k}, element->type);
+    }
     void exec(Context& c) override
     {
-        std::int64_t w;
-        switch (kind) {
-        case TypeKind::Integer: w = source.get(c); break;
-        case TypeKind::Real: w = std::bit_cast<std::int64_t>(value->r(c)); break;
-        case TypeKind::Boolean: w = value->b(c) ? 1 : 0; break;
-        default: w = static_cast<std::int64_t>(value->ch(c)); break;
-        }
+        const std::int64_t w = kind == TypeKind::Integer ? source.getAs<K>(c) : otherWord(c);
         std::int64_t x;
         const std::int64_t k = element->at(c, x);
         arrayAt(c.fp + element->slot, static_cast<std::int64_t>(element->count))->put(k, w);
         if (resultFlag >= 0)
             c.fp[resultFlag].tag = Tag::Bool;
         if (c.tracer) [[unlikely]]
-            traceSpot(c, line, element->baseText + "[" + std::to_string(x) + "]",
-                      Spot{nullptr, c.fp[element->slot].u.a, k}, element->type);
+            traced(c, x, k);
     }
 };
 
