@@ -13,7 +13,7 @@ ctest --output-on-failure -j"$(nproc)"
 cmake -S "$racine" -B "$racine/build-sanitizer" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVENOR_SANITIZE=ON
 cmake --build "$racine/build-sanitizer" -j"$(nproc)"
 cd "$racine/build-sanitizer"
-# Every report is fatal; the GUI tests add the suppressions of Qt's own leaks.
+# Every report is fatal, leaks included; nothing is suppressed.
 export ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --output-on-failure -j"$(nproc)"
