@@ -211,19 +211,29 @@ private:
         }
         case ExprKind::Call: {
             if (simpleIntFunction(*e.module)) {
-                auto n = make<IntFunctionCall>(e);
-                n->module = codes_.at(e.module);
-                n->line = e.line;
-                n->resultSlot = e.module->result->slot;
-                for (std::size_t k = 0; k < e.operands.size(); ++k) {
-                    const Expr& a = *e.operands[k];
-                    IntFunctionCall::Arg q;
-                    q.node = expr(a);
-                    q.value = operand(a, q.node.get());
-                    q.slot = e.module->params[k]->slot;
-                    n->args.push_back(std::move(q));
-                }
-                return n;
+                auto fill = [&](auto n) -> NodePtr {
+                    n->module = codes_.at(e.module);
+                    n->line = e.line;
+                    n->resultSlot = e.module->result->slot;
+                    for (std::size_t k = 0; k < e.operands.size(); ++k) {
+                        const Expr& a = *e.operands[k];
+                        IntArg q;
+                        q.node = expr(a);
+                        q.value = operand(a, q.node.get());
+                        q.slot = e.module->params[k]->slot;
+                        n->args.push_back(std::move(q));
+                    }
+                    return n;
+                };
+                const IntOperand::Kind one =
+                    e.operands.size() == 1 ? operand(*e.operands[0], nullptr).kind : IntOperand::Any;
+                if (one == IntOperand::LocalPlus)
+                    return fill(make<IntFunctionCall<IntOperand::LocalPlus>>(e));
+                if (one == IntOperand::Local)
+                    return fill(make<IntFunctionCall<IntOperand::Local>>(e));
+                if (one == IntOperand::ByNode)
+                    return fill(make<IntFunctionCall<IntOperand::ByNode>>(e));
+                return fill(make<IntFunctionCall<IntOperand::Any>>(e));
             }
             auto n = make<CallNode>(e);
             n->module = codes_.at(e.module);
@@ -759,7 +769,7 @@ private:
                         return fill(std::make_unique<AccumulateByConst<O, Sub, IntOperand::Local>>());
                     if (kind == IntOperand::Pair)
                         return fill(std::make_unique<AccumulateByConst<O, Sub, IntOperand::Pair>>());
-                    return fill(std::make_unique<AccumulateByConst<O, Sub, IntOperand::ByNode>>());
+                    return fill(std::make_unique<AccumulateByConst<O, Sub, IntOperand::Any>>());
                 };
                 if (added.op == Op::Mod)
                     return sub ? pick.template operator()<Op::Mod, true>() : pick.template operator()<Op::Mod, false>();
@@ -803,9 +813,14 @@ private:
                 a->line = s.line;
                 return a;
             };
-            if (value.op == Op::Add) return fill(std::make_unique<AssignLocalIntBinary<Op::Add>>());
-            if (value.op == Op::Sub) return fill(std::make_unique<AssignLocalIntBinary<Op::Sub>>());
-            return fill(std::make_unique<AssignLocalIntBinary<Op::Mul>>());
+            const bool calls = operand(*value.operands[0], nullptr).kind == IntOperand::ByNode &&
+                               operand(*value.operands[1], nullptr).kind == IntOperand::ByNode;
+            auto pick = [&]<IntOperand::Kind K>() -> std::unique_ptr<StmtNode> {
+                if (value.op == Op::Add) return fill(std::make_unique<AssignLocalIntBinary<Op::Add, K>>());
+                if (value.op == Op::Sub) return fill(std::make_unique<AssignLocalIntBinary<Op::Sub, K>>());
+                return fill(std::make_unique<AssignLocalIntBinary<Op::Mul, K>>());
+            };
+            return calls ? pick.template operator()<IntOperand::ByNode>() : pick.template operator()<IntOperand::Any>();
         } else if (t->kind == TypeKind::Integer && target.kind == ExprKind::Name && !target.variable->byRef) {
             auto a = std::make_unique<AssignLocalInt>();
             a->slot = target.variable->slot;
@@ -874,7 +889,7 @@ private:
             return fill(std::make_unique<AssignUnboxed1<Index, IntOperand::Local>>());
         if (source.kind == IntOperand::Element)
             return fill(std::make_unique<AssignUnboxed1<Index, IntOperand::Element>>());
-        return fill(std::make_unique<AssignUnboxed1<Index, IntOperand::ByNode>>());
+        return fill(std::make_unique<AssignUnboxed1<Index, IntOperand::Any>>());
     }
 
     std::unique_ptr<StmtNode> statementNode(const Stmt& s)

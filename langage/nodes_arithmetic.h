@@ -40,7 +40,9 @@ inline double checkedReal(double x, const std::string& label)
 // overflow, an index out of bounds) goes to the operand's node, which raises the fault with its
 // message; every other operand is always read by its node.
 struct IntOperand {
-    enum Kind : std::uint8_t { ByNode, Constant, Local, LocalPlus, Element, Pair } kind = ByNode;
+    // Any is never an operand's kind: it names, for the nodes instantiated per kind, an operand
+    // read whatever its kind.
+    enum Kind : std::uint8_t { ByNode, Constant, Local, LocalPlus, Element, Pair, Any } kind = ByNode;
     Op op = Op::Add;             // Pair: v OP w, OP one of + - *
     std::int64_t slot = 0;       // Local, LocalPlus, Pair: the (first) variable; Element: the array
     std::int64_t index = 0;      // Element: the index variable; Pair: the second variable
@@ -90,12 +92,19 @@ struct IntOperand {
         }
         return node->i(c);
     }
-    // The operand read as the kind K the compiler found (ByNode: whatever its kind), for the nodes
-    // instantiated per kind.
+    // The operand read as the kind K the compiler found, for the nodes instantiated per kind.
     template <Kind K>
     [[gnu::always_inline]] std::int64_t getAs(Context& c) const
     {
-        if constexpr (K == Local) {
+        if constexpr (K == ByNode) {
+            return node->i(c);
+        } else if constexpr (K == LocalPlus) {
+            const Value& v = c.fp[slot];
+            std::int64_t x;
+            if (v.tag == Tag::Int && !__builtin_add_overflow(v.u.i, k, &x)) [[likely]]
+                return x;
+            return node->i(c);
+        } else if constexpr (K == Local) {
             const Value& v = c.fp[slot];
             if (v.tag == Tag::Int) [[likely]]
                 return v.u.i;

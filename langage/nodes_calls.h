@@ -273,16 +273,19 @@ struct CallNode final : Node {
     }
 };
 
+struct IntArg {
+    NodePtr node;
+    IntOperand value;        // read in place when it can be (n - 1 on a variable of the caller)
+    std::int64_t slot = 0;   // in the callee's frame
+};
+
 // A FONCTION whose parameters are all ENTIER values and whose result is an ENTIER: the frame is
 // filled without looking at parameter kinds (recursive arithmetic functions spend their time here).
+// K is the kind of the only argument, Any when there are several or none.
+template <IntOperand::Kind K>
 struct IntFunctionCall final : Node {
     ModuleCode* module = nullptr;
-    struct Arg {
-        NodePtr node;
-        IntOperand value;        // read in place when it can be (n - 1 on a variable of the caller)
-        std::int64_t slot = 0;   // in the callee's frame
-    };
-    std::vector<Arg> args;
+    std::vector<IntArg> args;
     std::int64_t resultSlot = 0;
     int line = 0;
     std::int64_t i(Context& c) override
@@ -292,11 +295,19 @@ struct IntFunctionCall final : Node {
             tooDeep(c, m);
         Value* f = m.acquire(c);
         FrameGuard guard{m, f};
-        for (Arg& a : args) {
-            const std::int64_t x = a.value.get(c);
+        if constexpr (K != IntOperand::Any) {
+            const IntArg& a = args.front();
+            const std::int64_t x = a.value.getAs<K>(c);
             Value& slot = f[a.slot];
             slot.tag = Tag::Int;
             slot.u.i = x;
+        } else {
+            for (IntArg& a : args) {
+                const std::int64_t x = a.value.get(c);
+                Value& slot = f[a.slot];
+                slot.tag = Tag::Int;
+                slot.u.i = x;
+            }
         }
         perform(c, m, f, line);
         return f[resultSlot].u.i;

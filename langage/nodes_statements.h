@@ -108,16 +108,17 @@ struct AccumulateByConst final : AssignBase {
     }
 };
 
-// v := a OP b on an ENTIER variable of the module, OP one of + - *, without an intermediate node.
-template <Op O>
+// v := a OP b on an ENTIER variable of the module, OP one of + - *, without an intermediate node;
+// K is the kind of both operands when they have the same (two calls, in recursive functions).
+template <Op O, IntOperand::Kind K>
 struct AssignLocalIntBinary final : AssignBase {
     std::int64_t slot = 0;
     NodePtr leftNode, rightNode;
     IntOperand left, right;
     void exec(Context& c) override
     {
-        const std::int64_t a = left.get(c);
-        const std::int64_t b = right.get(c);
+        const std::int64_t a = left.getAs<K>(c);
+        const std::int64_t b = right.getAs<K>(c);
         std::int64_t x;
         if constexpr (O == Op::Add) {
             if (__builtin_add_overflow(a, b, &x)) overflow(value->label);
@@ -164,7 +165,7 @@ using AssignChar = AssignSimple<char32_t, storeChar, &Node::ch>;
 
 // t[e] := v on an unboxed one-dimension array of the running module. The value is read before
 // the index, as in every assignment; the other element types and the trace are kept out of the
-// ENTIER path, and the value's kind of operand (K; ByNode: any) is known when compiling.
+// ENTIER path, and the value's kind of operand (K) is known when compiling.
 template <typename Index, IntOperand::Kind K>
 struct AssignUnboxed1 final : AssignBase {
     Unboxed1Local<Index>* element = nullptr;  // the target, owned by `target`
