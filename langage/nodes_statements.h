@@ -428,21 +428,41 @@ struct ForNode final : StmtNode {
                 Value* const v = cell.cell;
                 const std::uint64_t perTurn = body.size() + 1;
                 const auto most = static_cast<std::uint64_t>(turnBound);
-                while (true) {
-                    if (c.steps + most < c.nextCheck) [[likely]] {
-                        c.steps += perTurn;
-                        for (const auto& st : body) {
-                            c.line = st->line;
-                            st->exec(c);
+                if (body.size() == 1) {
+                    // One statement: its node and line are held for the whole loop.
+                    StmtNode* const only = body.front().get();
+                    const int onlyLine = only->line;
+                    while (true) {
+                        if (c.steps + most < c.nextCheck) [[likely]] {
+                            c.steps += 2;
+                            c.line = onlyLine;
+                            only->exec(c);
+                        } else {
+                            runBlock(body, c);
+                            tick(c);
                         }
-                    } else {
-                        runBlock(body, c);
-                        tick(c);
+                        if (--left == 0)
+                            break;
+                        x += s;
+                        v->u.i = x;
                     }
-                    if (--left == 0)
-                        break;
-                    x += s;
-                    v->u.i = x;
+                } else {
+                    while (true) {
+                        if (c.steps + most < c.nextCheck) [[likely]] {
+                            c.steps += perTurn;
+                            for (const auto& st : body) {
+                                c.line = st->line;
+                                st->exec(c);
+                            }
+                        } else {
+                            runBlock(body, c);
+                            tick(c);
+                        }
+                        if (--left == 0)
+                            break;
+                        x += s;
+                        v->u.i = x;
+                    }
                 }
             } else if (cell.cell) {
                 Value* const v = cell.cell;  // an ENTIER cell: only its word changes
