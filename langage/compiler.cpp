@@ -998,6 +998,13 @@ private:
             n->k = cmp->right.k;
             return n;
         }
+        if (cmp->left.kind == IntOperand::Element && cmp->right.kind == IntOperand::Element &&
+            cmp->left.slot == cmp->right.slot && cmp->left.index == cmp->right.index) {
+            auto n = std::make_unique<IfNeighboursCompare<O>>();
+            n->left = cmp->left;
+            n->right = cmp->right;
+            return n;
+        }
         if (cmp->left.kind == IntOperand::Element && cmp->right.kind == IntOperand::Element) {
             auto n = std::make_unique<IfElementsCompare<O>>();
             n->left = cmp->left;
