@@ -35,7 +35,10 @@ public:
         block(program_.program->body, out_.main->body);
         for (std::size_t k = 0; k < program_.modules.size(); ++k) {
             current_ = &program_.modules[k];
-            block(program_.modules[k].decl->body, out_.modules[k]->body);
+            ModuleCode& code = *out_.modules[k];
+            block(program_.modules[k].decl->body, code.body);
+            if (code.body.size() == 1)
+                code.only = code.body.front().get();
         }
     }
 

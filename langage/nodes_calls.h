@@ -14,10 +14,12 @@ struct StmtNode;
 struct ModuleCode {
     const ModuleInfo* info = nullptr;
     std::vector<std::unique_ptr<nodes::StmtNode>> body;
+    nodes::StmtNode* only = nullptr;  // the statement of a body of one statement
     // Calls are nested, so the frames of a module are taken and given back last in, first out:
     // a frame is made once for each depth of calls and then reused, never allocated per call.
     std::vector<Value*> frames;
     std::size_t active = 0;
+    std::size_t made = 0;  // frames.size(), kept apart so that taking a frame reads one word
     std::int64_t cells = 1;
     std::int64_t resultSetSlot = -1;
     // Each variable's last cell + 1 and its declaration line, in the order of the frame: the line
@@ -29,7 +31,7 @@ struct ModuleCode {
 
     [[gnu::always_inline]] Value* acquire(Context& c)
     {
-        if (active < frames.size()) [[likely]]
+        if (active < made) [[likely]]
             return frames[active++];
         return grow(c);
     }
@@ -53,6 +55,7 @@ struct ModuleCode {
             MemoryBudget::exceeded(0);  // the system gave less than the budget: the same fault
         }
         frames.push_back(f);
+        made = frames.size();
         return frames[active++];
     }
     [[gnu::always_inline]] void giveBack(Value* f)
@@ -224,7 +227,13 @@ inline Value* enter(Context& c, ModuleCode& m, std::vector<Argument>& args)
     Value* saved = c.fp;
     c.fp = f;
     ++c.depth;
-    runBlock(m.body, c);
+    if (m.only) {
+        c.line = m.only->line;
+        c.tick();
+        m.only->exec(c);
+    } else {
+        runBlock(m.body, c);
+    }
     if (m.resultSetSlot >= 0 && f[m.resultSetSlot].tag == Tag::Undef) [[unlikely]]
         noResult(c, m);
     if (c.tracer) [[unlikely]]
