@@ -94,6 +94,27 @@ struct AccumulateByConst final : AssignBase {
     ConstDivisor divisor;
     void exec(Context& c) override
     {
+        if constexpr (K == IntOperand::Local) {
+            // Reading a variable changes nothing, so anything unusual (no value, an overflow) runs
+            // the whole statement again by the general path, which reports it; the common path
+            // then calls nothing and keeps no registers.
+            const Value& v = c.fp[operand.slot];
+            Value* d = c.fp + slot;
+            if (v.tag != Tag::Int || d->tag != Tag::Int) [[unlikely]]
+                return general(c);
+            const std::int64_t e = O == Op::Mod ? divisor.mod(v.u.i) : divisor.div(v.u.i);
+            std::int64_t x;
+            if (Subtract ? __builtin_sub_overflow(d->u.i, e, &x) : __builtin_add_overflow(d->u.i, e, &x)) [[unlikely]]
+                return general(c);
+            d->u.i = x;
+            if (c.tracer) [[unlikely]]
+                c.tracer->assign(line, target->text, d, target->type);
+        } else {
+            general(c);
+        }
+    }
+    [[gnu::noinline]] void general(Context& c)
+    {
         const std::int64_t a = operand.getAs<K>(c);
         const std::int64_t e = O == Op::Mod ? divisor.mod(a) : divisor.div(a);
         Value* d = c.fp + slot;
