@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace orvo {
@@ -395,6 +396,15 @@ struct IndexByNode {
 };
 struct IndexByLocal {
     std::int64_t slot = 0;
+    // The index when it is there, without reporting anything.
+    [[gnu::always_inline]] bool peek(Context& c, std::int64_t& x) const
+    {
+        const Value& v = c.fp[slot];
+        if (v.tag != Tag::Int) [[unlikely]]
+            return false;
+        x = v.u.i;
+        return true;
+    }
     std::int64_t get(Context& c, Node& n) const
     {
         const Value& v = c.fp[slot];
@@ -405,6 +415,11 @@ struct IndexByLocal {
 };
 struct IndexByLocalPlus {
     std::int64_t slot = 0, k = 0;
+    [[gnu::always_inline]] bool peek(Context& c, std::int64_t& x) const
+    {
+        const Value& v = c.fp[slot];
+        return v.tag == Tag::Int && !__builtin_add_overflow(v.u.i, k, &x);
+    }
     std::int64_t get(Context& c, Node& n) const
     {
         const Value& v = c.fp[slot];

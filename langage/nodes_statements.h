@@ -207,6 +207,30 @@ struct AssignUnboxed1 final : AssignBase {
     }
     void exec(Context& c) override
     {
+        if constexpr (!std::is_same_v<Index, IndexByNode> && (K == IntOperand::Local || K == IntOperand::Element)) {
+            // The value and the index are variables or elements: reading them changes nothing, so
+            // anything unusual (no value, out of bounds, the array not made yet, a trace) runs
+            // the whole statement by the general path, and the common path calls nothing.
+            std::int64_t w, x;
+            bool ok;
+            if constexpr (K == IntOperand::Local) {
+                const Value& v = c.fp[source.slot];
+                ok = v.tag == Tag::Int;
+                w = ok ? v.u.i : 0;
+            } else {
+                ok = source.readElementOf(c, w);
+            }
+            const Value& cell = c.fp[element->slot];
+            if (ok && element->how.peek(c, x) && inBounds(x, element->low, element->count) &&
+                cell.tag == Tag::Array && w != ArrayObj::kUnset && resultFlag < 0 && !c.tracer) [[likely]] {
+                cell.u.a->words[static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(element->low)] = w;
+                return;
+            }
+        }
+        general(c);
+    }
+    [[gnu::noinline]] void general(Context& c)
+    {
         const std::int64_t w = kind == TypeKind::Integer ? source.getAs<K>(c) : otherWord(c);
         std::int64_t x;
         const std::int64_t k = element->at(c, x);
