@@ -45,6 +45,19 @@ struct AssignLocalElement final : AssignBase {
     IntOperand source;  // of kind Element
     void exec(Context& c) override
     {
+        // Reading an element changes nothing: when it has no value or a trace is made, the
+        // general path runs the whole statement, and the common path calls nothing.
+        std::int64_t x;
+        if (source.readElementOf(c, x) && resultFlag < 0 && !c.tracer) [[likely]] {
+            Value* d = c.fp + slot;
+            d->tag = Tag::Int;
+            d->u.i = x;
+            return;
+        }
+        general(c);
+    }
+    [[gnu::noinline]] void general(Context& c)
+    {
         const std::int64_t x = source.getAs<IntOperand::Element>(c);
         Value* d = c.fp + slot;
         d->tag = Tag::Int;
