@@ -27,6 +27,7 @@ public:
             code.cells = std::max<std::int64_t>(m.frameCells, 1);
             code.resultSetSlot = m.isFunction ? m.resultSetSlot : -1;
             code.plain = plainFrame(m);
+            keptCells(m, code);
             layout(m, code);
             codes_[&m] = &code;
         }
@@ -281,6 +282,27 @@ private:
             if (!plainType(v->type))
                 return false;
         return true;
+    }
+
+    // The value parameters of a plain frame, when their cells follow one another.
+    static void keptCells(const ModuleInfo& m, ModuleCode& code)
+    {
+        if (!code.plain || m.params.empty())
+            return;
+        const std::int64_t first = m.params.front()->slot;
+        for (std::size_t k = 0; k < m.params.size(); ++k)
+            if (m.params[k]->slot != first + static_cast<std::int64_t>(k) || m.params[k]->type->cells != 1)
+                return;
+        code.keepFrom = first;
+        code.keepTo = first + static_cast<std::int64_t>(m.params.size());
+        std::vector<std::int64_t> reset;
+        for (std::int64_t k = 0; k < code.cells; ++k)
+            if (k < code.keepFrom || k >= code.keepTo)
+                reset.push_back(k);
+        if (reset.size() <= 2) {
+            code.resetA = reset.empty() ? 0 : reset.front();
+            code.resetB = reset.empty() ? 0 : reset.back();
+        }
     }
 
     static bool simpleIntFunction(const ModuleInfo& m)
@@ -728,6 +750,8 @@ private:
         if (auto* i = dynamic_cast<IfNode*>(n.get())) {
             i->thenLeaves = allLeaves(i->then);
             i->otherwiseLeaves = allLeaves(i->otherwise);
+            i->thenOne = i->then.size() == 1 ? i->then.front().get() : nullptr;
+            i->otherwiseOne = i->otherwise.size() == 1 ? i->otherwise.front().get() : nullptr;
             if (i->thenLeaves && i->otherwiseLeaves)
                 i->bound = static_cast<std::int64_t>(std::max(i->then.size(), i->otherwise.size()));
         }

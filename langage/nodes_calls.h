@@ -27,6 +27,12 @@ struct ModuleCode {
     std::vector<std::pair<std::int64_t, int>> ends;
     int tooLargeLine = 0;  // a declaration whose size is beyond any memory
     bool plain = false;    // only ENTIER, REEL, BOOLEEN and CAR cells: nothing to release
+    // In a plain frame, the cells [keepFrom, keepTo) of the value parameters: every call stores
+    // them before anything reads them, so giving the frame back leaves them as they are.
+    std::int64_t keepFrom = 0, keepTo = 0;
+    // When at most two cells are left to reset (a scalar FONCTION's result and the cell that
+    // says it was given), their slots: resetting a cell twice, or a kept one, does no harm.
+    std::int64_t resetA = -1, resetB = -1;
     ~ModuleCode();
 
     [[gnu::always_inline]] Value* acquire(Context& c)
@@ -60,8 +66,13 @@ struct ModuleCode {
     }
     [[gnu::always_inline]] void giveBack(Value* f)
     {
-        if (plain) {
-            for (std::int64_t k = 0; k < cells; ++k)
+        if (resetA >= 0) {
+            f[resetA].tag = Tag::Undef;
+            f[resetB].tag = Tag::Undef;
+        } else if (plain) {
+            for (std::int64_t k = 0; k < keepFrom; ++k)
+                f[k].tag = Tag::Undef;
+            for (std::int64_t k = keepTo; k < cells; ++k)
                 f[k].tag = Tag::Undef;
         } else {
             clearCells(f, cells);
@@ -303,23 +314,30 @@ struct IntFunctionCall final : Node {
         if (c.depth >= c.maxDepth) [[unlikely]]
             tooDeep(c, m);
         Value* f = m.acquire(c);
-        FrameGuard guard{m, f};
-        if constexpr (K != IntOperand::Any) {
-            const IntArg& a = args.front();
-            const std::int64_t x = a.value.getAs<K>(c);
-            Value& slot = f[a.slot];
-            slot.tag = Tag::Int;
-            slot.u.i = x;
-        } else {
-            for (IntArg& a : args) {
-                const std::int64_t x = a.value.get(c);
+        // A handler rather than a guard: nothing of it runs on the path without a fault.
+        try {
+            if constexpr (K != IntOperand::Any) {
+                const IntArg& a = args.front();
+                const std::int64_t x = a.value.getAs<K>(c);
                 Value& slot = f[a.slot];
                 slot.tag = Tag::Int;
                 slot.u.i = x;
+            } else {
+                for (IntArg& a : args) {
+                    const std::int64_t x = a.value.get(c);
+                    Value& slot = f[a.slot];
+                    slot.tag = Tag::Int;
+                    slot.u.i = x;
+                }
             }
+            perform(c, m, f, line);
+        } catch (...) {
+            m.giveBack(f);
+            throw;
         }
-        perform(c, m, f, line);
-        return f[resultSlot].u.i;
+        const std::int64_t result = f[resultSlot].u.i;
+        m.giveBack(f);
+        return result;
     }
 };
 

@@ -310,12 +310,21 @@ struct IfNode : StmtNode {
     std::string text;
     StmtList then, otherwise;
     bool thenLeaves = false, otherwiseLeaves = false;  // blocks of leaves: counted at once
+    StmtNode* thenOne = nullptr;       // the statement of a branch of one statement
+    StmtNode* otherwiseOne = nullptr;
 
     void exec(Context& c) override { run(c, condition->b(c)); }
     [[gnu::always_inline]] void run(Context& c, bool ok)
     {
         if (c.tracer) [[unlikely]]
             c.tracer->test(line, "SI", text, ok);
+        // One statement is counted the same way whether it is a leaf or not.
+        if (StmtNode* one = ok ? thenOne : otherwiseOne) {
+            c.line = one->line;
+            c.tick();
+            one->exec(c);
+            return;
+        }
         if (ok ? thenLeaves : otherwiseLeaves)
             runLeaves(ok ? then : otherwise, c);
         else
@@ -382,6 +391,21 @@ template <Op O>
 struct IfLocalConst final : IfNode {
     std::int64_t slot = 0, k = 0;
     void exec(Context& c) override
+    {
+        // A branch of one statement without a trace, when no limit is to be looked at: the
+        // statement is counted and run as the last thing done here, so that nothing is kept.
+        const Value& v = c.fp[slot];
+        if (v.tag == Tag::Int && !c.tracer) [[likely]] {
+            StmtNode* one = compareInts<O>(v.u.i, k) ? thenOne : otherwiseOne;
+            if (one && c.steps + 1 < c.nextCheck) [[likely]] {
+                ++c.steps;
+                c.line = one->line;
+                return one->exec(c);
+            }
+        }
+        general(c);
+    }
+    [[gnu::noinline]] void general(Context& c)
     {
         const Value& v = c.fp[slot];
         if (v.tag != Tag::Int) [[unlikely]] {
