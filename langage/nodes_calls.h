@@ -330,7 +330,27 @@ struct IntFunctionCall final : Node {
                     slot.u.i = x;
                 }
             }
-            perform(c, m, f, line);
+            if (c.tracer) [[unlikely]] {
+                perform(c, m, f, line);
+            } else {
+                // Without a trace at its start, a call makes none: the loops that stop tracing
+                // their turns only ever put back the observer they found.
+                Value* const saved = c.fp;
+                c.fp = f;
+                ++c.depth;
+                if (StmtNode* only = m.only) {
+                    c.line = only->line;
+                    c.tick();
+                    only->exec(c);
+                } else {
+                    runBlock(m.body, c);
+                }
+                if (f[m.resultSetSlot].tag == Tag::Undef) [[unlikely]]
+                    noResult(c, m);
+                --c.depth;
+                c.fp = saved;
+                c.line = line;
+            }
         } catch (...) {
             m.giveBack(f);
             throw;
