@@ -27,6 +27,22 @@ struct AssignLocalInt final : AssignBase {
     IntOperand source;  // the value, read in place when it can be
     void exec(Context& c) override
     {
+        // v := w without a trace, w holding a value: nothing called, nothing kept.
+        if (source.kind == IntOperand::Local && !c.tracer) {
+            const Value& w = c.fp[source.slot];
+            if (w.tag == Tag::Int) [[likely]] {
+                Value* d = c.fp + slot;
+                d->tag = Tag::Int;
+                d->u.i = w.u.i;
+                if (resultFlag >= 0)
+                    c.fp[resultFlag].tag = Tag::Bool;
+                return;
+            }
+        }
+        general(c);
+    }
+    [[gnu::noinline]] void general(Context& c)
+    {
         const std::int64_t x = source.get(c);
         Value* d = c.fp + slot;
         d->tag = Tag::Int;  // an ENTIER cell never holds a value to release
