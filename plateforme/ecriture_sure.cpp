@@ -19,26 +19,6 @@ int fermerFd(int &fd)
     return err;
 }
 
-int ecrireTout(int fd, const char *p, qsizetype reste, off_t position = -1)
-{
-    while (reste > 0) {
-        const ssize_t n = position < 0 ? ::write(fd, p, size_t(reste))
-                                       : ::pwrite(fd, p, size_t(reste), position);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return ENOSPC;
-        p += n;
-        reste -= n;
-        if (position >= 0)
-            position += n;
-    }
-    return 0;
-}
-
 // A link is followed, so the file it names is replaced and the link stays.
 QByteArray fichierVise(const QByteArray &nom)
 {
@@ -62,6 +42,26 @@ QByteArray dossierDe(const QByteArray &nom)
 }
 
 } // namespace
+
+int ecrireTout(int fd, const char *donnees, qsizetype taille, qint64 position)
+{
+    while (taille > 0) {
+        const ssize_t n = position < 0 ? ::write(fd, donnees, size_t(taille))
+                                       : ::pwrite(fd, donnees, size_t(taille), off_t(position));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        donnees += n;
+        taille -= n;
+        if (position >= 0)
+            position += n;
+    }
+    return 0;
+}
 
 EcritureSure::EcritureSure(const QByteArray &nom)
     : m_cible(fichierVise(nom))

@@ -2,6 +2,11 @@
 
 #include <QByteArray>
 
+// Writes every byte to fd, from its current offset, or from `position` when
+// it is not negative; 0 or the errno of the failure (a write that takes
+// nothing counts as a full disk).
+int ecrireTout(int fd, const char *donnees, qsizetype taille, qint64 position = -1);
+
 // A file replaced whole or not at all. The bytes go to a temporary file in
 // the same folder, which replaces the file only once every byte is known to
 // be on the disk (each write, fsync and close checked), so a full disk, a

@@ -5,7 +5,6 @@
 #include "noms_fichiers.h"
 
 #include <cerrno>
-#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,35 +57,16 @@ int lireTout(const QString &nom, QByteArray &octets)
     return 0;
 }
 
-// QString::fromUtf8 drops a byte-order mark at the start; here it is text.
-QString depuisUtf8(const char *d, qsizetype n)
+char16_t depuisWindows1252(unsigned char o)
 {
-    if (n >= 3 && std::memcmp(d, marqueUtf8, 3) == 0)
-        return QChar(char16_t(0xFEFF)) + QString::fromUtf8(d + 3, n - 3);
-    return QString::fromUtf8(d, n);
+    return (o >= 0x80 && o < 0xA0) ? windows1252[o - 0x80] : char16_t(o);
 }
 
 } // namespace
 
 QString decoderTexte(const char *octets, qsizetype taille)
 {
-    const auto *d = reinterpret_cast<const unsigned char *>(octets);
-    QString texte;
-    qsizetype i = 0;
-    while (i < taille) {
-        const qsizetype debut = i;
-        int l;
-        while (i < taille && (l = longueurSequenceUtf8(d + i, taille - i)) > 0)
-            i += l;
-        if (debut == 0 && i == taille)
-            return depuisUtf8(octets, taille);  // the usual case: all UTF-8
-        texte += depuisUtf8(octets + debut, i - debut);
-        if (i < taille) {
-            const unsigned char o = d[i++];
-            texte += (o >= 0x80 && o < 0xA0) ? QChar(windows1252[o - 0x80]) : QChar(o);
-        }
-    }
-    return texte;
+    return decoderUtf8Tolere(octets, taille, depuisWindows1252);
 }
 
 FichierTexte::FichierTexte(const QString &nom)
@@ -332,25 +312,8 @@ void FichierTexte::vider()
 {
     if (m_tampon.isEmpty())
         return;
-    int err;
-    if (m_ecriture) {
-        err = m_ecriture->ecrire(m_tampon.constData(), m_tampon.size());
-    } else {
-        err = 0;
-        const char *p = m_tampon.constData();
-        qsizetype reste = m_tampon.size();
-        while (reste > 0 && err == 0) {
-            const ssize_t ecrit = ::write(m_fd, p, size_t(reste));
-            if (ecrit < 0 && errno == EINTR)
-                continue;
-            if (ecrit < 0)
-                err = errno;
-            else {
-                p += ecrit;
-                reste -= ecrit;
-            }
-        }
-    }
+    const int err = m_ecriture ? m_ecriture->ecrire(m_tampon.constData(), m_tampon.size())
+                               : ecrireTout(m_fd, m_tampon.constData(), m_tampon.size());
     m_tampon.clear();
     if (err != 0)
         throw ErreurES::depuisErrno(err);

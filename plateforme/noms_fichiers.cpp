@@ -1,5 +1,11 @@
 #include "noms_fichiers.h"
 
+#include <cstring>
+
+namespace {
+
+// Length of the valid UTF-8 sequence that starts at d[0] (1 to 4), or 0 when
+// the byte there does not begin one that ends within n bytes.
 int longueurSequenceUtf8(const unsigned char *d, qsizetype n)
 {
     const unsigned char c = d[0];
@@ -31,25 +37,43 @@ int longueurSequenceUtf8(const unsigned char *d, qsizetype n)
     return longueur;
 }
 
-QString nomDepuisOctets(const char *octets, qsizetype taille)
+// QString::fromUtf8 drops a byte-order mark at the start; here it is text.
+QString depuisUtf8(const char *d, qsizetype n)
+{
+    if (n >= 3 && std::memcmp(d, "\xEF\xBB\xBF", 3) == 0)
+        return QChar(char16_t(0xFEFF)) + QString::fromUtf8(d + 3, n - 3);
+    return QString::fromUtf8(d, n);
+}
+
+char16_t octetPorte(unsigned char o)
+{
+    return char16_t(0xDC00 + o);
+}
+
+} // namespace
+
+QString decoderUtf8Tolere(const char *octets, qsizetype taille, char16_t (*autre)(unsigned char))
 {
     const auto *d = reinterpret_cast<const unsigned char *>(octets);
-    QString nom;
-    nom.reserve(taille);
+    QString texte;
     qsizetype i = 0;
     while (i < taille) {
-        qsizetype debut = i;
+        const qsizetype debut = i;
         int l;
         while (i < taille && (l = longueurSequenceUtf8(d + i, taille - i)) > 0)
             i += l;
-        if (i > debut)
-            nom += QString::fromUtf8(octets + debut, i - debut);
-        if (i < taille) {
-            nom += QChar(char16_t(0xDC00 + d[i]));
-            ++i;
-        }
+        if (debut == 0 && i == taille)
+            return depuisUtf8(octets, taille);  // the usual case: all UTF-8
+        texte += depuisUtf8(octets + debut, i - debut);
+        if (i < taille)
+            texte += QChar(autre(d[i++]));
     }
-    return nom;
+    return texte;
+}
+
+QString nomDepuisOctets(const char *octets, qsizetype taille)
+{
+    return decoderUtf8Tolere(octets, taille, octetPorte);
 }
 
 QByteArray octetsNom(const QString &nom)

@@ -14,6 +14,7 @@ inline QString nomDepuisOctets(const QByteArray &octets)
     return nomDepuisOctets(octets.constData(), octets.size());
 }
 
-// Length of the valid UTF-8 sequence that starts at d[0] (1 to 4), or 0 when
-// the byte there does not begin one that ends within n bytes.
-int longueurSequenceUtf8(const unsigned char *d, qsizetype n);
+// Bytes as text: every valid UTF-8 sequence as UTF-8 (a byte-order mark
+// included, as the character U+FEFF), each other byte as what `autre` makes
+// of it. The one loop behind file names and the texts read from files.
+QString decoderUtf8Tolere(const char *octets, qsizetype taille, char16_t (*autre)(unsigned char));

@@ -125,6 +125,9 @@ private slots:
         f.fermer();
         QCOMPARE(octetsNom(nom), octets);
         QVERIFY(nom.contains(u"café"_qs));
+        // The bytes of a byte-order mark are part of a name too, wherever they stand.
+        for (const QByteArray &marque : {QByteArray("\xef\xbb\xbf/x"), QByteArray("/a\xff\xef\xbb\xbf")})
+            QCOMPARE(octetsNom(nomDepuisOctets(marque)), marque);
         // A file under such a name is written and read back by it.
         const QString fichier = nomDepuisOctets(QFile::encodeName(m_dossier.path()) + "/r\xe9sultat");
         sauverLignes(fichier, {"un"});
