@@ -1,4 +1,5 @@
 // Text files read and written line by line, and whole-file loads and saves.
+#include "disque_restreint.h"
 #include "erreurs.h"
 #include "fichiers_texte.h"
 #include "noms_fichiers.h"
@@ -185,6 +186,40 @@ private slots:
         QCOMPARE(toutesLesLignes(options), QStringList{"-5"});
         QCOMPARE(chargerLignes(algo), QStringList{"court"});
         QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no temporary left
+    }
+
+    // A file rewritten in place (here: it has a second hard link, which a
+    // rename would cut) on a disk without room for its new text: the space is
+    // found missing before the first byte changes, and the failure reported.
+    void enPlaceSurDisquePlein()
+    {
+        DisqueRestreint disque;
+        const QString dossier = disque.monte() ? disque.point() : m_dossier.path();
+        const QString nom = dossier + QStringLiteral("/lie.Alg");
+        const QString lien = dossier + QStringLiteral("/autre nom.Alg");
+        {
+            QFile f(nom);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("ancien contenu\n");
+        }
+        QVERIFY(::link(QFile::encodeName(nom).constData(), QFile::encodeName(lien).constData()) == 0);
+        const QStringList long10k(400, QStringLiteral("une ligne assez longue du nouveau texte"));
+        const bool echec = disque.pendant(4096, [&] {
+            try {
+                sauverLignes(nom, long10k);
+            } catch (const ErreurCreationFichier &) {
+                return true;
+            }
+            return false;
+        });
+        QVERIFY(echec);
+        QCOMPARE(chargerLignes(nom), QStringList{"ancien contenu"});
+        QCOMPARE(chargerLignes(lien), QStringList{"ancien contenu"});
+        // Once there is room, the same write goes through and keeps the link.
+        sauverLignes(nom, {"nouveau"});
+        QCOMPARE(chargerLignes(lien), QStringList{"nouveau"});
+        QFile::remove(nom);
+        QFile::remove(lien);
     }
 
     // A link stays a link: the file it names is the one replaced.
