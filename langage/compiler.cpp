@@ -38,8 +38,12 @@ public:
             current_ = &program_.modules[k];
             ModuleCode& code = *out_.modules[k];
             block(program_.modules[k].decl->body, code.body);
-            if (code.body.size() == 1)
+            if (code.body.size() == 1) {
                 code.only = code.body.front().get();
+                const ModuleInfo& m = program_.modules[k];
+                if (m.isFunction && simpleIntFunction(m))
+                    code.choice = choiceOf(*code.only, m.result->slot);
+            }
         }
     }
 
@@ -303,6 +307,92 @@ private:
             code.resetA = reset.empty() ? 0 : reset.front();
             code.resetB = reset.empty() ? 0 : reset.back();
         }
+    }
+
+    // The body `SI v OP k ALORS R := a SINON R := b FINSI` of a function, R its result, read off
+    // its compiled nodes; nullptr for any other body.
+    static std::unique_ptr<IntChoice> choiceOf(StmtNode& only, std::int64_t resultSlot)
+    {
+        auto q = std::make_unique<IntChoice>();
+        bool thenInside = true;
+        if (!(rangeOf<Op::Equal>(only, *q, thenInside) || rangeOf<Op::NotEqual>(only, *q, thenInside) ||
+              rangeOf<Op::Less>(only, *q, thenInside) || rangeOf<Op::LessEqual>(only, *q, thenInside) ||
+              rangeOf<Op::Greater>(only, *q, thenInside) || rangeOf<Op::GreaterEqual>(only, *q, thenInside)))
+            return nullptr;
+        const auto& n = static_cast<const IfNode&>(only);
+        IntChoice::Branch yes, no;
+        if (!branchOf(n.thenOne, resultSlot, yes) || !branchOf(n.otherwiseOne, resultSlot, no))
+            return nullptr;
+        q->inside = thenInside ? yes : no;
+        q->outside = thenInside ? no : yes;
+        q->line = only.line;
+        return q;
+    }
+
+    // v OP k as the range of the values of v for which one branch runs: ALORS when thenInside,
+    // SINON otherwise (for <> and for a test that never holds).
+    template <Op O>
+    static bool rangeOf(const StmtNode& only, IntChoice& q, bool& thenInside)
+    {
+        const auto* n = dynamic_cast<const IfLocalConst<O>*>(&only);
+        if (!n)
+            return false;
+        constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+        constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
+        const std::int64_t k = n->k;
+        std::int64_t low = lowest, high = highest;
+        thenInside = true;
+        if constexpr (O == Op::Equal || O == Op::NotEqual) {
+            low = high = k;
+            thenInside = O == Op::Equal;
+        } else if constexpr (O == Op::Less) {
+            if (k == lowest)
+                thenInside = false;  // never holds: every value runs SINON
+            else
+                high = k - 1;
+        } else if constexpr (O == Op::Greater) {
+            if (k == highest)
+                thenInside = false;
+            else
+                low = k + 1;
+        } else if constexpr (O == Op::LessEqual) {
+            high = k;
+        } else {
+            low = k;
+        }
+        q.slot = n->slot;
+        q.low = low;
+        q.span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low);
+        return true;
+    }
+
+    // R := a or R := a OP b, R the result, as the fast assignment nodes hold them.
+    static bool branchOf(const StmtNode* s, std::int64_t resultSlot, IntChoice::Branch& b)
+    {
+        if (!s)
+            return false;
+        b.line = s->line;
+        if (const auto* a = dynamic_cast<const AssignLocalInt*>(s)) {
+            if (a->resultFlag < 0 || a->slot != resultSlot)
+                return false;
+            b.left = a->source;
+            return true;
+        }
+        auto binary = [&]<Op O, IntOperand::Kind K>() {
+            const auto* a = dynamic_cast<const AssignLocalIntBinary<O, K>*>(s);
+            if (!a || a->resultFlag < 0 || a->slot != resultSlot)
+                return false;
+            b.binary = true;
+            b.op = O;
+            b.left = a->left;
+            b.right = a->right;
+            b.label = &a->value->label;
+            return true;
+        };
+        using K = IntOperand::Kind;
+        return binary.template operator()<Op::Add, K::ByNode>() || binary.template operator()<Op::Add, K::Any>() ||
+               binary.template operator()<Op::Sub, K::ByNode>() || binary.template operator()<Op::Sub, K::Any>() ||
+               binary.template operator()<Op::Mul, K::ByNode>() || binary.template operator()<Op::Mul, K::Any>();
     }
 
     static bool simpleIntFunction(const ModuleInfo& m)

@@ -8,13 +8,56 @@ namespace orvo {
 // ---- modules -------------------------------------------------------------------------------
 
 namespace nodes {
+
 struct StmtNode;
-}
+
+// The body of an ENTIER FONCTION with ENTIER value parameters that is one
+// `SI v OP k ALORS R := a SINON R := b FINSI`, both branches giving the result (Fib, Fact, Pgcd):
+// a call that starts without a trace runs it here, without the nodes of the SI and of the
+// assignments, and takes the result without going through its cell. The nodes stay the body
+// and run it whenever this cannot (no value in v, a limit to look at).
+struct IntChoice {
+    struct Branch {
+        int line = 0;
+        bool binary = false;  // R := left OP right, OP one of + - *; otherwise R := left
+        Op op = Op::Add;
+        IntOperand left, right;                // their nodes are owned by the assignment
+        const std::string* label = nullptr;    // left OP right, quoted, for an overflow
+        [[gnu::always_inline]] std::int64_t value(Context& c) const
+        {
+            const std::int64_t a = left.get(c);
+            if (!binary)
+                return a;
+            const std::int64_t b = right.get(c);
+            std::int64_t x;
+            const bool bad = op == Op::Add   ? __builtin_add_overflow(a, b, &x)
+                             : op == Op::Sub ? __builtin_sub_overflow(a, b, &x)
+                                             : __builtin_mul_overflow(a, b, &x);
+            if (bad) [[unlikely]]
+                overflow(*label);
+            return x;
+        }
+    };
+    int line = 0;           // the SI's
+    std::int64_t slot = 0;  // v, an ENTIER variable of the frame
+    // v OP k as a range: it holds when v - low, unsigned, is at most span; `inside` is the branch
+    // then run (ALORS, or SINON for <> and for a test that never holds).
+    std::int64_t low = 0;
+    std::uint64_t span = 0;
+    Branch inside, outside;
+    [[gnu::always_inline]] const Branch& pick(std::int64_t v) const
+    {
+        return static_cast<std::uint64_t>(v) - static_cast<std::uint64_t>(low) <= span ? inside : outside;
+    }
+};
+
+} // namespace nodes
 
 struct ModuleCode {
     const ModuleInfo* info = nullptr;
     std::vector<std::unique_ptr<nodes::StmtNode>> body;
     nodes::StmtNode* only = nullptr;  // the statement of a body of one statement
+    std::unique_ptr<nodes::IntChoice> choice;  // that statement when it is such a choice
     // Calls are nested, so the frames of a module are taken and given back last in, first out:
     // a frame is made once for each depth of calls and then reused, never allocated per call.
     std::vector<Value*> frames;
@@ -79,6 +122,8 @@ struct ModuleCode {
         }
         --active;
     }
+    // Gives back a frame in which nothing but the kept parameter cells was written.
+    [[gnu::always_inline]] void giveBackUntouched() { --active; }
 };
 
 inline ModuleCode::~ModuleCode()
@@ -230,11 +275,14 @@ inline Value* enter(Context& c, ModuleCode& m, std::vector<Argument>& args)
     restore();
 }
 
-// Runs the body of a module in its bound frame and checks the result.
+// Runs the body of a module in its bound frame and checks the result. The line of the caller is
+// put back afterwards: a fault of the operation that holds the call, written on an earlier line
+// than the call, is reported at its own line.
 [[gnu::always_inline]] inline void perform(Context& c, ModuleCode& m, Value* f, int callLine)
 {
     if (c.tracer) [[unlikely]]
         traceCall(c, m, f, callLine);
+    const int callerLine = c.line;
     Value* saved = c.fp;
     c.fp = f;
     ++c.depth;
@@ -251,7 +299,7 @@ inline Value* enter(Context& c, ModuleCode& m, std::vector<Argument>& args)
         c.tracer->moduleEnd(m.info->finLine, *m.info, f);
     --c.depth;
     c.fp = saved;
-    c.line = callLine;
+    c.line = callerLine;
 }
 
 struct CallNode final : Node {
@@ -313,6 +361,7 @@ struct IntFunctionCall final : Node {
         ModuleCode& m = *module;
         if (c.depth >= c.maxDepth) [[unlikely]]
             tooDeep(c, m);
+        const int callerLine = c.line;
         Value* f = m.acquire(c);
         // A handler rather than a guard: nothing of it runs on the path without a fault.
         try {
@@ -338,7 +387,25 @@ struct IntFunctionCall final : Node {
                 Value* const saved = c.fp;
                 c.fp = f;
                 ++c.depth;
-                if (StmtNode* only = m.only) {
+                if (const IntChoice* q = m.choice.get()) {
+                    // The SI and its branch are counted at once when no limit is to be looked
+                    // at before the end of both; the branch's value is the result.
+                    const Value& v = f[q->slot];
+                    c.line = q->line;
+                    if (v.tag == Tag::Int && c.steps + 2 < c.nextCheck) [[likely]] {
+                        c.steps += 2;
+                        const IntChoice::Branch& b = q->pick(v.u.i);
+                        c.line = b.line;
+                        const std::int64_t x = b.value(c);
+                        --c.depth;
+                        c.fp = saved;
+                        c.line = callerLine;
+                        m.giveBackUntouched();
+                        return x;
+                    }
+                    c.tick();
+                    m.only->exec(c);
+                } else if (StmtNode* only = m.only) {
                     c.line = only->line;
                     c.tick();
                     only->exec(c);
@@ -349,7 +416,7 @@ struct IntFunctionCall final : Node {
                     noResult(c, m);
                 --c.depth;
                 c.fp = saved;
-                c.line = line;
+                c.line = callerLine;
             }
         } catch (...) {
             m.giveBack(f);
