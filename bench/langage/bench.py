@@ -5,7 +5,8 @@ Usage: bench.py BUILD_FOLDER [--repeat N]
 
 Builds nothing: it runs BUILD_FOLDER/installation/Executer/Executer on the kernels below, the same
 kernels written for /usr/bin/python3.11 and /usr/bin/lua5.4, checks that the three print the same
-checksum and prints the median times and ratios. It also times a simulation of kernel 1 with loop limit 5
+checksum and prints the median times and ratios. It also times a simulation of kernel 1 with loop limit 5,
+each run beside an execute run of it (the machine's speed may change from one minute to the next),
 and measures the resident memory of an algorithm holding an array of 1,000,000 ENTIER.
 """
 import os
@@ -224,6 +225,7 @@ def main():
         return 2
     ok = True
     rows = []
+    sim = []
     with tempfile.TemporaryDirectory() as tmp:
         for name, orvo, py, lua in KERNELS:
             with open(os.path.join(tmp, "k.py"), "w") as f:
@@ -234,6 +236,8 @@ def main():
             for _ in range(repeat):
                 s, _, r_orvo = run_orvo(executer, tmp, orvo, ["F", "F", "2", "-h"])
                 t_orvo.append(s)
+                if not rows:  # kernel 1 is also simulated, in the same turns as its execute runs
+                    sim.append(run_orvo(executer, tmp, orvo, ["V", "F", "5", "-", "h"])[0])
                 s, _, r_py = timed([PYTHON, "k.py"], tmp)
                 t_py.append(s)
                 s, _, r_lua = timed([LUA, "k.lua"], tmp)
@@ -241,7 +245,6 @@ def main():
             same = r_orvo == r_py == r_lua
             ok = ok and same
             rows.append((name, median(t_orvo), median(t_py), median(t_lua), r_orvo, r_py, r_lua, same))
-        sim = [run_orvo(executer, tmp, KERNELS[0][1], ["V", "F", "5", "-", "h"])[0] for _ in range(repeat)]
         _, rss, r_mem = run_orvo(executer, tmp, MEMORY_KERNEL, ["F", "F", "2", "-h"])
 
     print("%-30s %9s %9s %9s %8s %8s  %s" % ("noyau", "Orvo (s)", "Python", "Lua", "O/Py", "O/Lua", "somme de contrôle"))
