@@ -808,9 +808,72 @@ private:
     void block(const Block& b, StmtList& out)
     {
         const int outer = line_;
-        for (const StmtPtr& s : b)
+        for (const StmtPtr& s : b) {
             out.push_back(statement(*s));
+            if (out.size() >= 3)
+                if (auto swap = swapOf(out[out.size() - 3], out[out.size() - 2], out[out.size() - 1])) {
+                    out.resize(out.size() - 3);
+                    out.push_back(std::move(swap));
+                }
+        }
         line_ = outer;
+    }
+
+    // tmp := t[a] ; t[a] := t[b] ; t[b] := tmp as the fast nodes hold them: one node taking the
+    // three, or nullptr (and the three left as they are).
+    static std::unique_ptr<StmtNode> swapOf(std::unique_ptr<StmtNode>& s1, std::unique_ptr<StmtNode>& s2,
+                                            std::unique_ptr<StmtNode>& s3)
+    {
+        struct Index {
+            std::int64_t slot = 0, k = 0;
+            bool operator==(const Index&) const = default;
+        };
+        const auto* load = dynamic_cast<const AssignLocalElement*>(s1.get());
+        if (!load || load->resultFlag >= 0)
+            return nullptr;
+        // t[i] := v or t[i + k] := v, v of kind K: the array, the index and v's operand.
+        auto store = [](const StmtNode* s, auto kind, std::int64_t& array, Index& at, IntOperand& value) {
+            constexpr IntOperand::Kind K = decltype(kind)::value;
+            auto fill = [&](const auto* a, Index i) {
+                if (!a || a->resultFlag >= 0 || a->kind != TypeKind::Integer)
+                    return false;
+                array = a->element->slot;
+                at = i;
+                value = a->source;
+                return true;
+            };
+            const auto* byLocal = dynamic_cast<const AssignUnboxed1<IndexByLocal, K>*>(s);
+            if (byLocal)
+                return fill(byLocal, Index{byLocal->element->how.slot, 0});
+            const auto* byPlus = dynamic_cast<const AssignUnboxed1<IndexByLocalPlus, K>*>(s);
+            return byPlus && fill(byPlus, Index{byPlus->element->how.slot, byPlus->element->how.k});
+        };
+        std::int64_t array2 = 0, array3 = 0;
+        Index at2, at3;
+        IntOperand moved, back;
+        if (!store(s2.get(), std::integral_constant<IntOperand::Kind, IntOperand::Element>{}, array2, at2, moved) ||
+            !store(s3.get(), std::integral_constant<IntOperand::Kind, IntOperand::Local>{}, array3, at3, back))
+            return nullptr;
+        const IntOperand& taken = load->source;
+        const Index a{taken.index, taken.k}, b{moved.index, moved.k};
+        if (taken.slot != array2 || moved.slot != array2 || array3 != array2 || at2 != a || at3 != b ||
+            back.slot != load->slot || load->slot == a.slot || load->slot == b.slot)
+            return nullptr;
+        auto n = std::make_unique<SwapElements>();
+        n->temp = load->slot;
+        n->array = taken.slot;
+        n->aSlot = a.slot;
+        n->aK = a.k;
+        n->bSlot = b.slot;
+        n->bK = b.k;
+        n->low = taken.low;
+        n->count = taken.count;
+        n->line = s1->line;
+        n->bound = 2;  // the second and third statements; the first is counted by the block
+        n->first = std::move(s1);
+        n->second = std::move(s2);
+        n->third = std::move(s3);
+        return n;
     }
 
     std::unique_ptr<StmtNode> statement(const Stmt& s)
@@ -842,8 +905,21 @@ private:
             i->otherwiseLeaves = allLeaves(i->otherwise);
             i->thenOne = i->then.size() == 1 ? i->then.front().get() : nullptr;
             i->otherwiseOne = i->otherwise.size() == 1 ? i->otherwise.front().get() : nullptr;
-            if (i->thenLeaves && i->otherwiseLeaves)
-                i->bound = static_cast<std::int64_t>(std::max(i->then.size(), i->otherwise.size()));
+            const std::int64_t most = std::max(blockBound(i->then), blockBound(i->otherwise));
+            if (blockBound(i->then) >= 0 && blockBound(i->otherwise) >= 0)
+                i->bound = most;
+        }
+        return n;
+    }
+
+    // The most statements a block counts, each of its statements included; -1 when there is no bound.
+    static std::int64_t blockBound(const StmtList& list)
+    {
+        std::int64_t n = 0;
+        for (const auto& s : list) {
+            if (s->bound < 0)
+                return -1;
+            n += 1 + s->bound;
         }
         return n;
     }

@@ -271,6 +271,55 @@ struct AssignUnboxed1 final : AssignBase {
     }
 };
 
+// tmp := t[a] ; t[a] := t[b] ; t[b] := tmp, the exchange of every sort, on an unboxed ENTIER
+// array t and an ENTIER variable tmp of the module, a and b each a variable (other than tmp) or
+// such a variable plus a literal: one node in the block, counting the three statements (the one
+// that runs it counts the first). Anything unusual (no value, out of bounds, a limit to look at,
+// a trace) runs the three statements' own nodes, which report it where they would.
+struct SwapElements final : StmtNode {
+    std::unique_ptr<StmtNode> first, second, third;
+    std::int64_t temp = 0, array = 0;
+    std::int64_t aSlot = 0, aK = 0, bSlot = 0, bK = 0;
+    std::int64_t low = 0;
+    std::uint64_t count = 0;
+    void exec(Context& c) override
+    {
+        const Value& va = c.fp[aSlot];
+        const Value& vb = c.fp[bSlot];
+        const Value& t = c.fp[array];
+        std::int64_t x, y;
+        if (va.tag == Tag::Int && vb.tag == Tag::Int && t.tag == Tag::Array && !__builtin_add_overflow(va.u.i, aK, &x) &&
+            !__builtin_add_overflow(vb.u.i, bK, &y) && inBounds(x, low, count) && inBounds(y, low, count) &&
+            !c.tracer && c.steps + 2 < c.nextCheck) [[likely]] {
+            std::int64_t* const words = t.u.a->words;
+            std::int64_t& ea = words[static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(low)];
+            std::int64_t& eb = words[static_cast<std::uint64_t>(y) - static_cast<std::uint64_t>(low)];
+            const std::int64_t p = ea, q = eb;
+            if (p != ArrayObj::kUnset && q != ArrayObj::kUnset) [[likely]] {
+                c.steps += 2;
+                Value& d = c.fp[temp];
+                d.tag = Tag::Int;
+                d.u.i = p;
+                ea = q;
+                eb = p;  // last, as t[b] := tmp is: a equal to b keeps the element
+                c.line = third->line;
+                return;
+            }
+        }
+        each(c);
+    }
+    [[gnu::noinline]] void each(Context& c)
+    {
+        first->exec(c);
+        c.line = second->line;
+        c.tick();
+        second->exec(c);
+        c.line = third->line;
+        c.tick();
+        third->exec(c);
+    }
+};
+
 struct AssignCell final : AssignBase {  // CHAINE, pointer, PILE, FILE
     void exec(Context& c) override
     {
