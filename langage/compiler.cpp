@@ -905,9 +905,9 @@ private:
             i->otherwiseLeaves = allLeaves(i->otherwise);
             i->thenOne = i->then.size() == 1 ? i->then.front().get() : nullptr;
             i->otherwiseOne = i->otherwise.size() == 1 ? i->otherwise.front().get() : nullptr;
-            const std::int64_t most = std::max(blockBound(i->then), blockBound(i->otherwise));
-            if (blockBound(i->then) >= 0 && blockBound(i->otherwise) >= 0)
-                i->bound = most;
+            const std::int64_t yes = blockBound(i->then), no = blockBound(i->otherwise);
+            if (yes >= 0 && no >= 0)
+                i->bound = std::max(yes, no);
         }
         return n;
     }

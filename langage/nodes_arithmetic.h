@@ -31,6 +31,17 @@ inline double checkedReal(double x, const std::string& label)
     return x;
 }
 
+// a OP b in x for OP one of + - *; true when the result is beyond the ENTIER (x is then unused).
+// With OP known when compiling, it is the one builtin.
+[[gnu::always_inline]] inline bool intOverflows(Op op, std::int64_t a, std::int64_t b, std::int64_t& x)
+{
+    switch (op) {
+    case Op::Add: return __builtin_add_overflow(a, b, &x);
+    case Op::Sub: return __builtin_sub_overflow(a, b, &x);
+    default: return __builtin_mul_overflow(a, b, &x);
+    }
+}
+
 // ---- operands read in place ----------------------------------------------------------------
 //
 // The common ENTIER operands (a literal, a variable of the running module, such a variable plus a
@@ -54,43 +65,17 @@ struct IntOperand {
     // Tested in the order of how often each kind is met, the common ones first.
     [[gnu::always_inline]] std::int64_t get(Context& c) const
     {
-        if (kind == Local) {
-            const Value& v = c.fp[slot];
-            if (v.tag == Tag::Int) [[likely]]
-                return v.u.i;
-        } else if (kind == LocalPlus) {
-            const Value& v = c.fp[slot];
-            std::int64_t x;
-            if (v.tag == Tag::Int && !__builtin_add_overflow(v.u.i, k, &x)) [[likely]]
-                return x;
-        } else if (kind == ByNode) {
-            return node->i(c);
-        } else if (kind == Element) {
-            const Value& v = c.fp[index];
-            const Value& a = c.fp[slot];
-            std::int64_t x;
-            if (v.tag == Tag::Int && !__builtin_add_overflow(v.u.i, k, &x) && inBounds(x, low, count) &&
-                a.tag == Tag::Array) [[likely]] {
-                const std::int64_t w =
-                    a.u.a->words[static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(low)];
-                if (w != ArrayObj::kUnset) [[likely]]
-                    return w;
-            }
-        } else if (kind == Pair) {
-            const Value& v = c.fp[slot];
-            const Value& w = c.fp[index];
-            std::int64_t x;
-            if (v.tag == Tag::Int && w.tag == Tag::Int) [[likely]] {
-                const bool bad = op == Op::Add   ? __builtin_add_overflow(v.u.i, w.u.i, &x)
-                                 : op == Op::Sub ? __builtin_sub_overflow(v.u.i, w.u.i, &x)
-                                                 : __builtin_mul_overflow(v.u.i, w.u.i, &x);
-                if (!bad) [[likely]]
-                    return x;
-            }
-        } else {
-            return k;  // Constant
-        }
-        return node->i(c);
+        if (kind == Local)
+            return getAs<Local>(c);
+        if (kind == LocalPlus)
+            return getAs<LocalPlus>(c);
+        if (kind == ByNode)
+            return getAs<ByNode>(c);
+        if (kind == Element)
+            return getAs<Element>(c);
+        if (kind == Pair)
+            return getAs<Pair>(c);
+        return k;  // Constant
     }
     // The operand read as the kind K the compiler found, for the nodes instantiated per kind.
     template <Kind K>
@@ -113,19 +98,16 @@ struct IntOperand {
             const Value& v = c.fp[slot];
             const Value& w = c.fp[index];
             std::int64_t x;
-            if (v.tag == Tag::Int && w.tag == Tag::Int) [[likely]] {
-                const bool bad = op == Op::Mul   ? __builtin_mul_overflow(v.u.i, w.u.i, &x)
-                                 : op == Op::Add ? __builtin_add_overflow(v.u.i, w.u.i, &x)
-                                                 : __builtin_sub_overflow(v.u.i, w.u.i, &x);
-                if (!bad) [[likely]]
-                    return x;
-            }
+            if (v.tag == Tag::Int && w.tag == Tag::Int && !intOverflows(op, v.u.i, w.u.i, x)) [[likely]]
+                return x;
             return node->i(c);
         } else if constexpr (K == Element) {
             std::int64_t w;
             if (readElementOf(c, w)) [[likely]]
                 return w;
             return node->i(c);
+        } else if constexpr (K == Constant) {
+            return k;
         } else {
             return get(c);
         }
@@ -207,14 +189,7 @@ struct IntOperands final : Node {
         const std::int64_t a = left.get(c);
         const std::int64_t b = right.get(c);
         std::int64_t x;
-        bool bad;
-        if constexpr (O == Op::Add)
-            bad = __builtin_add_overflow(a, b, &x);
-        else if constexpr (O == Op::Sub)
-            bad = __builtin_sub_overflow(a, b, &x);
-        else
-            bad = __builtin_mul_overflow(a, b, &x);
-        if (bad) [[unlikely]]
+        if (intOverflows(O, a, b, x)) [[unlikely]]
             overflow(label);
         return x;
     }
@@ -251,12 +226,8 @@ struct IntBinary final : Node {
         const std::int64_t a = left->i(c);
         const std::int64_t b = right->i(c);
         std::int64_t x;
-        if constexpr (O == Op::Add) {
-            if (__builtin_add_overflow(a, b, &x)) overflow(label);
-        } else if constexpr (O == Op::Sub) {
-            if (__builtin_sub_overflow(a, b, &x)) overflow(label);
-        } else if constexpr (O == Op::Mul) {
-            if (__builtin_mul_overflow(a, b, &x)) overflow(label);
+        if constexpr (O == Op::Add || O == Op::Sub || O == Op::Mul) {
+            if (intOverflows(O, a, b, x)) overflow(label);
         } else if constexpr (O == Op::IntDiv) {
             if (b == 0) divisionByZero(label);
             if (b == -1 && a == std::numeric_limits<std::int64_t>::min()) overflow(label);
@@ -297,12 +268,8 @@ struct IntLocalConst final : Node {
             undefined(leftLabel);
         const std::int64_t a = v.u.i;
         std::int64_t x;
-        if constexpr (O == Op::Add) {
-            if (__builtin_add_overflow(a, k, &x)) overflow(label);
-        } else if constexpr (O == Op::Sub) {
-            if (__builtin_sub_overflow(a, k, &x)) overflow(label);
-        } else if constexpr (O == Op::Mul) {
-            if (__builtin_mul_overflow(a, k, &x)) overflow(label);
+        if constexpr (O == Op::Add || O == Op::Sub || O == Op::Mul) {
+            if (intOverflows(O, a, k, x)) overflow(label);
         } else if constexpr (O == Op::Mod) {
             x = a % k;
         } else {

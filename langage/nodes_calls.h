@@ -30,10 +30,7 @@ struct IntChoice {
                 return a;
             const std::int64_t b = right.get(c);
             std::int64_t x;
-            const bool bad = op == Op::Add   ? __builtin_add_overflow(a, b, &x)
-                             : op == Op::Sub ? __builtin_sub_overflow(a, b, &x)
-                                             : __builtin_mul_overflow(a, b, &x);
-            if (bad) [[unlikely]]
+            if (intOverflows(op, a, b, x)) [[unlikely]]
                 overflow(*label);
             return x;
         }

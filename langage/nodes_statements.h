@@ -170,13 +170,8 @@ struct AssignLocalIntBinary final : AssignBase {
         const std::int64_t a = left.getAs<K>(c);
         const std::int64_t b = right.getAs<K>(c);
         std::int64_t x;
-        if constexpr (O == Op::Add) {
-            if (__builtin_add_overflow(a, b, &x)) overflow(value->label);
-        } else if constexpr (O == Op::Sub) {
-            if (__builtin_sub_overflow(a, b, &x)) overflow(value->label);
-        } else {
-            if (__builtin_mul_overflow(a, b, &x)) overflow(value->label);
-        }
+        if (intOverflows(O, a, b, x)) [[unlikely]]
+            overflow(value->label);
         Value* d = c.fp + slot;
         d->tag = Tag::Int;  // an ENTIER cell never holds a value to release
         d->u.i = x;
