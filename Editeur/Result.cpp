@@ -201,18 +201,16 @@ void TForm7::creerMenuContextuel()
 // before it returns to Qt.
 void TForm7::lierCommandes()
 {
-    const auto lier = [this](auto *source, auto signal, void (TForm7::*commande)()) {
-        connect(source, signal, this, rapport::gerer([this, commande] { (this->*commande)(); }));
-    };
-    lier(SpeedButton1, &QToolButton::clicked, &TForm7::SpeedButton1Click);
-    lier(SpeedButton2, &QToolButton::clicked, &TForm7::SpeedButton2Click);
-    lier(SpeedButton3, &QToolButton::clicked, &TForm7::SpeedButton3Click);
-    lier(SpeedButton4, &QToolButton::clicked, &TForm7::SpeedButton4Click);
-    lier(SpeedButton5, &QToolButton::clicked, &TForm7::SpeedButton5Click);
-    lier(BasculerDonnesrsultats1, &QAction::triggered, &TForm7::SpeedButton1Click);
-    lier(ImprimerDonnes1, &QAction::triggered, &TForm7::SpeedButton2Click);
-    lier(ImprimerRsultats1, &QAction::triggered, &TForm7::SpeedButton3Click);
-    lier(ImprimerSimulation1, &QAction::triggered, &TForm7::SpeedButton4Click);
+    const auto lier = [this](auto *emetteur, void (TForm7::*commande)()) { rapport::lier(this, emetteur, commande); };
+    lier(SpeedButton1, &TForm7::SpeedButton1Click);
+    lier(SpeedButton2, &TForm7::SpeedButton2Click);
+    lier(SpeedButton3, &TForm7::SpeedButton3Click);
+    lier(SpeedButton4, &TForm7::SpeedButton4Click);
+    lier(SpeedButton5, &TForm7::SpeedButton5Click);
+    lier(BasculerDonnesrsultats1, &TForm7::SpeedButton1Click);
+    lier(ImprimerDonnes1, &TForm7::SpeedButton2Click);
+    lier(ImprimerRsultats1, &TForm7::SpeedButton3Click);
+    lier(ImprimerSimulation1, &TForm7::SpeedButton4Click);
 }
 
 void TForm7::FIN_EXECUTION()

@@ -157,9 +157,7 @@ Tform600::Tform600(QWidget *parent)
 
     // A welcome text that cannot be read is reported before the click
     // returns to Qt.
-    const auto lier = [this](QPushButton *bouton, void (Tform600::*commande)()) {
-        connect(bouton, &QPushButton::clicked, this, rapport::gerer([this, commande] { (this->*commande)(); }));
-    };
+    const auto lier = [this](QPushButton *bouton, void (Tform600::*commande)()) { rapport::lier(this, bouton, commande); };
     lier(BitBtn4, &Tform600::BitBtn4Click);
     lier(BitBtn5, &Tform600::BitBtn5Click);
     lier(BitBtn3, &Tform600::BitBtn3Click);

@@ -230,13 +230,7 @@ void TForm4::lierCommandes()
 {
     // A failing command is reported before it returns to Qt, whose frames
     // would otherwise be unwound without their clean-up.
-    auto lier = [this](auto *emetteur, void (TForm4::*gestionnaire)()) {
-        auto commande = rapport::gerer([this, gestionnaire] { (this->*gestionnaire)(); });
-        if constexpr (std::is_same_v<std::remove_pointer_t<decltype(emetteur)>, QAction>)
-            connect(emetteur, &QAction::triggered, this, commande);
-        else
-            connect(emetteur, &QAbstractButton::clicked, this, commande);
-    };
+    const auto lier = [this](auto *emetteur, void (TForm4::*commande)()) { rapport::lier(this, emetteur, commande); };
     lier(SpeedButton3, &TForm4::SpeedButton3Click);
     lier(SpeedButton5, &TForm4::SpeedButton5Click);
     lier(SpeedButton1, &TForm4::SpeedButton1Click);

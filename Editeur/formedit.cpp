@@ -321,13 +321,7 @@ void TForm105::lierCommandes()
 {
     // A failing command (a file that cannot be written, a tool that cannot be
     // started) is reported before it returns to Qt.
-    auto lier = [this](auto *emetteur, void (TForm105::*gestionnaire)()) {
-        auto commande = rapport::gerer([this, gestionnaire] { (this->*gestionnaire)(); });
-        if constexpr (std::is_same_v<std::remove_pointer_t<decltype(emetteur)>, QAction>)
-            connect(emetteur, &QAction::triggered, this, commande);
-        else
-            connect(emetteur, &QAbstractButton::clicked, this, commande);
-    };
+    const auto lier = [this](auto *emetteur, void (TForm105::*commande)()) { rapport::lier(this, emetteur, commande); };
     lier(SpeedButton2, &TForm105::Nouveau1Click);
     lier(SpeedButton3, &TForm105::Ouvrir1Click);
     lier(SpeedButton4, &TForm105::Enregistrer1Click);

@@ -732,19 +732,17 @@ void Tform6::creerMenuContextuel()
 // Each command's error is reported as soon as it ends the command.
 void Tform6::lierCommandes()
 {
-    const auto lier = [this](auto *source, auto signal, void (Tform6::*commande)()) {
-        connect(source, signal, this, rapport::gerer([this, commande] { (this->*commande)(); }));
-    };
-    lier(SpeedButton1, &QToolButton::clicked, &Tform6::speedbutton1click);
-    lier(SpeedButton2, &QToolButton::clicked, &Tform6::SpeedButton2Click);
-    lier(SpeedButton3, &QToolButton::clicked, &Tform6::SpeedButton3Click);
-    lier(SpeedButton4, &QToolButton::clicked, &Tform6::SpeedButton4Click);
-    lier(SpeedButton5, &QToolButton::clicked, &Tform6::SpeedButton5Click);
-    lier(Recommencer1, &QAction::triggered, &Tform6::FormActivate);
-    lier(Passuivant1, &QAction::triggered, &Tform6::SpeedButton2Click);
-    lier(Sortiedelabouclecourante1, &QAction::triggered, &Tform6::SpeedButton3Click);
-    lier(Sortiedumodulecourant1, &QAction::triggered, &Tform6::SpeedButton4Click);
-    lier(Arreterlasimulation1, &QAction::triggered, &Tform6::SpeedButton5Click);
+    const auto lier = [this](auto *emetteur, void (Tform6::*commande)()) { rapport::lier(this, emetteur, commande); };
+    lier(SpeedButton1, &Tform6::speedbutton1click);
+    lier(SpeedButton2, &Tform6::SpeedButton2Click);
+    lier(SpeedButton3, &Tform6::SpeedButton3Click);
+    lier(SpeedButton4, &Tform6::SpeedButton4Click);
+    lier(SpeedButton5, &Tform6::SpeedButton5Click);
+    lier(Recommencer1, &Tform6::FormActivate);
+    lier(Passuivant1, &Tform6::SpeedButton2Click);
+    lier(Sortiedelabouclecourante1, &Tform6::SpeedButton3Click);
+    lier(Sortiedumodulecourant1, &Tform6::SpeedButton4Click);
+    lier(Arreterlasimulation1, &Tform6::SpeedButton5Click);
 }
 
 // The first DEBUT of the program, whatever its case, is selected.

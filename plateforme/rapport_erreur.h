@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLocale>
 #include <QTranslator>
 
 #include <exception>
 #include <functional>
+#include <type_traits>
 
 // The application object. Every error that escapes an event handler is caught
 // here, before it could reach Qt, and shown by the general error report.
@@ -40,6 +43,18 @@ bool executer(const std::function<void()> &etapes);
 inline auto gerer(std::function<void()> etapes)
 {
     return [etapes = std::move(etapes)] { executer(etapes); };
+}
+
+// Binds one of a window's commands to an action (triggered) or a button
+// (clicked) of it, through gerer.
+template <typename Fenetre, typename Emetteur>
+void lier(Fenetre *fenetre, Emetteur *emetteur, void (Fenetre::*commande)())
+{
+    auto etapes = gerer([fenetre, commande] { (fenetre->*commande)(); });
+    if constexpr (std::is_base_of_v<QAction, Emetteur>)
+        QObject::connect(emetteur, &QAction::triggered, fenetre, etapes);
+    else
+        QObject::connect(emetteur, &QAbstractButton::clicked, fenetre, etapes);
 }
 
 // Exit status when the user ends the program from the report.
