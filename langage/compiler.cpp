@@ -13,7 +13,10 @@ using namespace nodes;
 
 class Compiler {
 public:
-    Compiler(const CheckedProgram& program, CompiledProgram& out) : program_(program), out_(out) {}
+    Compiler(const CheckedProgram& program, CompiledProgram& out, bool shortcuts)
+        : program_(program), out_(out), fast_(shortcuts)
+    {
+    }
 
     void run()
     {
@@ -41,7 +44,7 @@ public:
             if (code.body.size() == 1) {
                 code.only = code.body.front().get();
                 const ModuleInfo& m = program_.modules[k];
-                if (m.isFunction && simpleIntFunction(m))
+                if (fast_ && m.isFunction && simpleIntFunction(m))
                     code.choice = choiceOf(*code.only, m.result->slot);
             }
         }
@@ -50,6 +53,7 @@ public:
 private:
     const CheckedProgram& program_;
     CompiledProgram& out_;
+    const bool fast_;  // false: the general nodes only
     std::map<const ModuleInfo*, ModuleCode*> codes_;
     const ModuleInfo* current_ = nullptr;
     int line_ = 0;  // the line of the statement or expression being compiled
@@ -218,7 +222,7 @@ private:
             return n;
         }
         case ExprKind::Call: {
-            if (simpleIntFunction(*e.module)) {
+            if (fast_ && simpleIntFunction(*e.module)) {
                 auto fill = [&](auto n) -> NodePtr {
                     n->module = codes_.at(e.module);
                     n->line = e.line;
@@ -435,12 +439,12 @@ private:
             auto n = make<StringIndex>(e);
             n->base = expr(base);
             n->index = expr(*e.operands[1]);
-            if (base.kind == ExprKind::Name && !base.variable->byRef && base.line == line_)
+            if (fast_ && base.kind == ExprKind::Name && !base.variable->byRef && base.line == line_)
                 n->localSlot = base.variable->slot;
             return n;
         }
         const Type* at = base.type;
-        if (isUnboxedArray(at) && at->dims.size() == 1 && base.kind == ExprKind::Name && !base.variable->byRef &&
+        if (fast_ && isUnboxedArray(at) && at->dims.size() == 1 && base.kind == ExprKind::Name && !base.variable->byRef &&
             base.line == line_) {
             const Expr& ix = *e.operands[1];
             auto fill = [&](auto n) -> NodePtr {
@@ -570,7 +574,7 @@ private:
             return realBinary(e);
         case Op::Divide: return realBinary(e);
         case Op::IntDiv: case Op::Mod: {
-            if (r.kind == ExprKind::Integer && r.intValue > 0) {
+            if (fast_ && r.kind == ExprKind::Integer && r.intValue > 0) {
                 auto fill = [&](auto n) -> NodePtr {
                     n->leftNode = expr(l);
                     n->left = operand(l, n->leftNode.get());
@@ -581,7 +585,7 @@ private:
                     return fill(make<IntByPositiveConst<Op::Mod>>(e));
                 return fill(make<IntByPositiveConst<Op::IntDiv>>(e));
             }
-            if (r.kind == ExprKind::Integer && r.intValue != 0 && r.intValue != -1) {
+            if (fast_ && r.kind == ExprKind::Integer && r.intValue != 0 && r.intValue != -1) {
                 if (isLocalInt(l))
                     return localConst<IntLocalConst>(e);
                 if (e.op == Op::Mod) {
@@ -618,7 +622,7 @@ private:
     {
         IntOperand o;
         o.node = node;
-        if (e.type->kind != TypeKind::Integer || e.line != line_)
+        if (!fast_ || e.type->kind != TypeKind::Integer || e.line != line_)
             return o;
         if (e.kind == ExprKind::Integer) {
             o.kind = IntOperand::Constant;
@@ -695,7 +699,7 @@ private:
 
     NodePtr intBinary(const Expr& e)
     {
-        if (e.op == Op::Add || e.op == Op::Sub || e.op == Op::Mul) {
+        if (fast_ && (e.op == Op::Add || e.op == Op::Sub || e.op == Op::Mul)) {
             auto fill = [&](auto n) -> NodePtr {
                 n->leftNode = expr(*e.operands[0]);
                 n->rightNode = expr(*e.operands[1]);
@@ -707,7 +711,7 @@ private:
             if (e.op == Op::Sub) return fill(make<IntOperands<Op::Sub>>(e));
             return fill(make<IntOperands<Op::Mul>>(e));
         }
-        if (isLocalInt(*e.operands[0]) && e.operands[1]->kind == ExprKind::Integer &&
+        if (fast_ && isLocalInt(*e.operands[0]) && e.operands[1]->kind == ExprKind::Integer &&
             ((e.op != Op::IntDiv && e.op != Op::Mod) || (e.operands[1]->intValue != 0 && e.operands[1]->intValue != -1)))
             return localConst<IntLocalConst>(e);
         auto fill = [&](auto n) -> NodePtr {
@@ -810,7 +814,7 @@ private:
         const int outer = line_;
         for (const StmtPtr& s : b) {
             out.push_back(statement(*s));
-            if (out.size() >= 3)
+            if (fast_ && out.size() >= 3)
                 if (auto swap = swapOf(out[out.size() - 3], out[out.size() - 2], out[out.size() - 1])) {
                     out.resize(out.size() - 3);
                     out.push_back(std::move(swap));
@@ -895,6 +899,11 @@ private:
         default:
             break;
         }
+        if (!fast_) {
+            n->leaf = false;  // counted one by one, blocks and loop turns alike
+            n->bound = -1;
+            return n;
+        }
         if (auto* f = dynamic_cast<ForNode*>(n.get())) {
             f->turnBound = static_cast<std::int64_t>(f->body.size()) + 1;
             for (const auto& b : f->body)
@@ -930,17 +939,22 @@ private:
         const Expr& value = *s.exprs[1];
         const Type* t = target.type;
         std::unique_ptr<AssignBase> n;
-        // s := s + e on a CHAINE variable
-        if (t->kind == TypeKind::String && target.kind == ExprKind::Name && value.kind == ExprKind::Binary &&
-            value.op == Op::Add && value.operands[0]->kind == ExprKind::Name &&
-            value.operands[0]->variable == target.variable && !target.variable->isResult) {
+        // s := s OP e, the operator and s on the statement's line, where the fast nodes report
+        // their faults.
+        const bool accumulates = fast_ && target.kind == ExprKind::Name && value.kind == ExprKind::Binary &&
+                                 value.line == line_ && value.operands[0]->kind == ExprKind::Name &&
+                                 value.operands[0]->variable == target.variable &&
+                                 value.operands[0]->line == line_;
+        // s := s + e on a CHAINE variable; e without a call, which could change s through a VAR
+        // after the general order (s read first) would have read it.
+        if (accumulates && t->kind == TypeKind::String && value.op == Op::Add && !target.variable->isResult &&
+            !hasCall(*value.operands[1])) {
             auto a = std::make_unique<AppendString>();
             a->added = expr(*value.operands[1]);
             n = std::move(a);
-        } else if (t->kind == TypeKind::Integer && target.kind == ExprKind::Name && !target.variable->byRef &&
-                   !target.variable->isResult && value.kind == ExprKind::Binary &&
-                   (value.op == Op::Add || value.op == Op::Sub) && value.operands[0]->kind == ExprKind::Name &&
-                   value.operands[0]->variable == target.variable && value.type->kind == TypeKind::Integer) {
+        } else if (accumulates && t->kind == TypeKind::Integer && !target.variable->byRef &&
+                   !target.variable->isResult && (value.op == Op::Add || value.op == Op::Sub) &&
+                   value.type->kind == TypeKind::Integer) {
             const Expr& added = *value.operands[1];
             if (added.kind == ExprKind::Binary && (added.op == Op::Mod || added.op == Op::IntDiv) &&
                 added.operands[1]->kind == ExprKind::Integer && added.operands[1]->intValue > 0 &&
@@ -948,7 +962,8 @@ private:
                 auto fill = [&](auto a) -> std::unique_ptr<StmtNode> {
                     a->slot = target.variable->slot;
                     a->target = expr(target);
-                    a->value = expr(added);  // for its text in messages
+                    a->value = std::make_unique<Node>();  // for its label in messages
+                    a->value->label = quoted(labelOf(value));
                     a->operandNode = expr(*added.operands[0]);
                     a->operand = operand(*added.operands[0], a->operandNode.get());
                     a->divisor = ConstDivisor(added.operands[1]->intValue);
@@ -974,10 +989,11 @@ private:
             a->target = expr(target);
             a->value = expr(*value.operands[1]);
             a->source = operand(*value.operands[1], a->value.get());
+            a->sumLabel = quoted(labelOf(value));
             a->line = s.line;
             return a;
-        } else if (t->kind == TypeKind::Integer && target.kind == ExprKind::Name && !target.variable->byRef &&
-                   isLocalInt(value)) {
+        } else if (fast_ && t->kind == TypeKind::Integer && target.kind == ExprKind::Name &&
+                   !target.variable->byRef && isLocalInt(value)) {
             auto a = std::make_unique<AssignLocalInt>();
             a->slot = target.variable->slot;
             a->target = expr(target);
@@ -987,8 +1003,9 @@ private:
                 a->resultFlag = current_->resultSetSlot;
             a->line = s.line;
             return a;
-        } else if (t->kind == TypeKind::Integer && target.kind == ExprKind::Name && !target.variable->byRef &&
-                   value.kind == ExprKind::Binary && value.type->kind == TypeKind::Integer &&
+        } else if (fast_ && t->kind == TypeKind::Integer && target.kind == ExprKind::Name &&
+                   !target.variable->byRef && value.kind == ExprKind::Binary && value.line == line_ &&
+                   value.type->kind == TypeKind::Integer &&
                    (value.op == Op::Add || value.op == Op::Sub || value.op == Op::Mul) &&
                    !(isLocalInt(*value.operands[0]) && value.operands[1]->kind == ExprKind::Integer)) {
             auto fill = [&](auto a) -> std::unique_ptr<StmtNode> {
@@ -1014,7 +1031,8 @@ private:
                 return fill(std::make_unique<AssignLocalIntBinary<Op::Mul, K>>());
             };
             return calls ? pick.template operator()<IntOperand::ByNode>() : pick.template operator()<IntOperand::Any>();
-        } else if (t->kind == TypeKind::Integer && target.kind == ExprKind::Name && !target.variable->byRef) {
+        } else if (fast_ && t->kind == TypeKind::Integer && target.kind == ExprKind::Name &&
+                   !target.variable->byRef) {
             auto a = std::make_unique<AssignLocalInt>();
             a->slot = target.variable->slot;
             n = std::move(a);
@@ -1092,12 +1110,12 @@ private:
         case StmtKind::If: {
             const Expr& cond = *s.exprs[0];
             NodePtr condition = expr(cond);
-            std::unique_ptr<IfNode> n = intTest<Op::Equal>(condition.get());
-            if (!n) n = intTest<Op::NotEqual>(condition.get());
-            if (!n) n = intTest<Op::Less>(condition.get());
-            if (!n) n = intTest<Op::LessEqual>(condition.get());
-            if (!n) n = intTest<Op::Greater>(condition.get());
-            if (!n) n = intTest<Op::GreaterEqual>(condition.get());
+            std::unique_ptr<IfNode> n = fast_ ? intTest<Op::Equal>(condition.get()) : nullptr;
+            if (fast_ && !n) n = intTest<Op::NotEqual>(condition.get());
+            if (fast_ && !n) n = intTest<Op::Less>(condition.get());
+            if (fast_ && !n) n = intTest<Op::LessEqual>(condition.get());
+            if (fast_ && !n) n = intTest<Op::Greater>(condition.get());
+            if (fast_ && !n) n = intTest<Op::GreaterEqual>(condition.get());
             if (!n) n = std::make_unique<IfNode>();
             n->condition = std::move(condition);
             n->text = s.conditionText;
@@ -1233,10 +1251,10 @@ void CompiledProgram::runMain(Context& ctx)
         ctx.tracer->mainEnd(m.info->finLine);
 }
 
-CompiledProgram compile(const CheckedProgram& program)
+CompiledProgram compile(const CheckedProgram& program, bool shortcuts)
 {
     CompiledProgram out;
-    Compiler(program, out).run();
+    Compiler(program, out, shortcuts).run();
     return out;
 }
 

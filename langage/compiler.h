@@ -21,6 +21,8 @@ public:
     std::vector<std::unique_ptr<ModuleCode>> modules;
 };
 
-CompiledProgram compile(const CheckedProgram& program);
+// shortcuts false: none of the specialised nodes, the general ones run everything (they are the
+// reference the specialised ones are compared with).
+CompiledProgram compile(const CheckedProgram& program, bool shortcuts = true);
 
 } // namespace orvo

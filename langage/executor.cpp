@@ -29,6 +29,7 @@ struct Request {
     bool simulate = false;
     int loopLimit = 0;
     std::uint64_t seed = 0;
+    ExecutorSettings settings;
 };
 
 std::string folderOf(const std::string& path)
@@ -138,6 +139,8 @@ std::optional<Diagnostic> execute(const Request& r, OutputFile& data, OutputFile
     RunOptions options;
     options.seed = r.seed;
     options.loopLimit = r.loopLimit;
+    options.shortcuts = r.settings.shortcuts;
+    options.maxSeconds = r.settings.maxSeconds;
     RunIO io;
     io.data = &data;
     io.results = &results;
@@ -270,13 +273,14 @@ std::optional<Diagnostic> runJob(const Request& request, Outputs& out)
 
 } // namespace
 
-int runExecutor(const std::vector<std::string>& words)
+int runExecutor(const std::vector<std::string>& words, const ExecutorSettings& settings)
 {
     if (words.empty() || words[0].empty()) {
         std::fprintf(stderr, "Executer : le nom du fichier de l'algorithme manque\n");
         return 3;
     }
     Request request;
+    request.settings = settings;
     const std::optional<std::string> wrong = parseWords(words, request);
     Outputs out;
     out.traced = request.simulate || wrong;

@@ -12,7 +12,7 @@ RunResult run(const CheckedProgram& program, const RunOptions& options, RunIO& i
     RunResult result;
     Context ctx(program, options, io);
     try {
-        CompiledProgram code = compile(program);
+        CompiledProgram code = compile(program, options.shortcuts);
         code.runMain(ctx);
     } catch (const RuntimeFault& f) {
         result.error = runtimeError(f.line ? f.line : ctx.line, f.message);

@@ -18,6 +18,7 @@ struct RunOptions {
     double maxSeconds = 30.0;
     int maxDepth = 10'000;
     std::int64_t memoryLimit = std::int64_t(1) << 30;
+    bool shortcuts = true;  // false: only the general nodes (compile)
 };
 
 struct RunIO {

@@ -85,26 +85,24 @@ struct AssignLocalElement final : AssignBase {
     }
 };
 
-[[noreturn, gnu::cold, gnu::noinline]] inline void accumulateOverflow(const Node& target, bool subtract,
-                                                                      const Node& added)
-{
-    overflow(quoted(target.text + (subtract ? " - " : " + ") + added.text));
-}
-
-// s := s + e and s := s - e on an ENTIER variable of the running module.
+// s := s + e and s := s - e on an ENTIER variable of the running module. s is read before e, as
+// the left operand always is: a call in e may change s through a VAR parameter.
 struct AccumulateLocalInt final : AssignBase {
     std::int64_t slot = 0;
     bool subtract = false;
-    IntOperand source;  // e
+    IntOperand source;      // e
+    std::string sumLabel;   // s + e as written, quoted
     void exec(Context& c) override
     {
-        const std::int64_t e = source.get(c);
         Value* d = c.fp + slot;
-        if (d->tag != Tag::Int)
+        if (d->tag != Tag::Int) [[unlikely]]
             undefined(target->label);
+        const std::int64_t s = d->u.i;
+        const std::int64_t e = source.get(c);
         std::int64_t x;
-        if (subtract ? __builtin_sub_overflow(d->u.i, e, &x) : __builtin_add_overflow(d->u.i, e, &x))
-            accumulateOverflow(*target, subtract, *value);
+        if (subtract ? __builtin_sub_overflow(s, e, &x) : __builtin_add_overflow(s, e, &x)) [[unlikely]]
+            overflow(sumLabel);
+        d->tag = Tag::Int;
         d->u.i = x;
         if (c.tracer)
             c.tracer->assign(line, target->text, d, target->type);
@@ -144,14 +142,16 @@ struct AccumulateByConst final : AssignBase {
     }
     [[gnu::noinline]] void general(Context& c)
     {
-        const std::int64_t a = operand.getAs<K>(c);
-        const std::int64_t e = O == Op::Mod ? divisor.mod(a) : divisor.div(a);
         Value* d = c.fp + slot;
         if (d->tag != Tag::Int) [[unlikely]]
             undefined(target->label);
+        const std::int64_t s = d->u.i;  // before e, as the left operand always is
+        const std::int64_t a = operand.getAs<K>(c);
+        const std::int64_t e = O == Op::Mod ? divisor.mod(a) : divisor.div(a);
         std::int64_t x;
-        if (Subtract ? __builtin_sub_overflow(d->u.i, e, &x) : __builtin_add_overflow(d->u.i, e, &x)) [[unlikely]]
-            accumulateOverflow(*target, Subtract, *value);
+        if (Subtract ? __builtin_sub_overflow(s, e, &x) : __builtin_add_overflow(s, e, &x)) [[unlikely]]
+            overflow(value->label);
+        d->tag = Tag::Int;
         d->u.i = x;
         if (c.tracer) [[unlikely]]
             c.tracer->assign(line, target->text, d, target->type);
@@ -342,16 +342,16 @@ struct AssignComposite final : AssignBase {
 
 // s := s + e on a CHAINE variable appends in place, so building a string is linear.
 struct AppendString final : AssignBase {
-    NodePtr added;  // CAR or CHAINE
+    NodePtr added;  // CAR or CHAINE, without a call: it cannot change s
     void exec(Context& c) override
     {
-        Value h;
-        char32_t one;
-        const std::u32string_view extra = textOf(*added, c, h, one);
         std::string path;
         Value* d = target->addr(c, c.tracer ? &path : nullptr);
         if (d->tag != Tag::Str)
-            undefined(target->label);
+            undefined(target->label);  // s first, as the left operand always is
+        Value h;
+        char32_t one;
+        const std::u32string_view extra = textOf(*added, c, h, one);
         if (d->u.s->refs > 1) {
             c.work(static_cast<std::int64_t>(d->u.s->s.size()));
             *d = Value::string(d->u.s->s, c.budget);
@@ -490,6 +490,7 @@ struct WhileNode final : StmtNode {
                 if (!condition->b(c))
                     break;
                 runBlock(body, c);
+                c.line = line;
                 c.tick();
             }
             return;
@@ -512,6 +513,7 @@ struct WhileNode final : StmtNode {
             if (!traced)
                 ++untraced;
             runBlock(body, c);
+            c.line = line;  // the next test: a limit found there is the loop's
             c.tick();
         }
         c.tracer = tracer;
