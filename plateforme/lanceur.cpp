@@ -2,21 +2,20 @@
 
 #include "noms_fichiers.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
-#include <QGuiApplication>
-#include <QSocketNotifier>
-#include <QTimer>
+#include <QThread>
 
-#include <memory>
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <cerrno>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,54 +98,86 @@ public:
     }
 };
 
-// Waits for the child's end while the windows go on painting. The end is
-// seen on a process descriptor where the system has them, else by looking
-// every few milliseconds.
+int attentes = 0;
+std::function<void()> apresLancement;
+
+// A button whose mnemonic was pressed shows itself down until its click,
+// which comes from a timer.
+bool clicEnSuspens()
+{
+    const QList<QWidget *> widgets = QApplication::allWidgets();
+    return std::any_of(widgets.begin(), widgets.end(), [](QWidget *w) {
+        const auto *bouton = qobject_cast<QAbstractButton *>(w);
+        return bouton && bouton->isDown();
+    });
+}
+
+// From before the start of the program until what was given meanwhile has
+// been dropped: input is filtered out, and the commands that timers and
+// posted events would start are refused (rapport::gerer asks attenteEnCours).
+class Attente {
+public:
+    Attente()
+    {
+        ++attentes;
+        QCoreApplication::instance()->installEventFilter(&m_filtre);
+        // The pointer tells the user why his clicks do nothing meanwhile.
+        if (m_curseur) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            // Sent to the display now: nothing is drawn until the end.
+            QCoreApplication::processEvents();
+        }
+    }
+    ~Attente()
+    {
+        QCoreApplication::instance()->removeEventFilter(&m_filtre);
+        if (m_curseur)
+            QGuiApplication::restoreOverrideCursor();
+        --attentes;
+    }
+    Attente(const Attente &) = delete;
+    Attente &operator=(const Attente &) = delete;
+
+    // The input given during the wait reaches the filter and is lost; a
+    // mnemonic's click still to come is let fall through the refusal too.
+    void vider()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        QElapsedTimer depuis;
+        depuis.start();
+        while (m_curseur && clicEnSuspens() && depuis.elapsed() < 500) {
+            QThread::msleep(5);
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+    }
+
+private:
+    FiltreAttente m_filtre;
+    const bool m_curseur = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+};
+
+// The thread sleeps in the system until the child ends: no timer, posted
+// event or input is looked at meanwhile, and no processor time is spent.
 void attendreFin(pid_t pid)
 {
-    FiltreAttente filtre;
-    QCoreApplication::instance()->installEventFilter(&filtre);
-    // The pointer tells the user why his clicks do nothing meanwhile.
-    const bool curseur = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-    if (curseur)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    QEventLoop boucle;
-    bool fini = false;
-    auto regarder = [&] {
-        int statut = 0;
-        pid_t r = 0;
-        do
-            r = ::waitpid(pid, &statut, WNOHANG);
-        while (r < 0 && errno == EINTR);
-        if (r != 0 && !fini) {
-            fini = true;
-            boucle.quit();
-        }
-    };
-    std::unique_ptr<QSocketNotifier> fin;
-    QTimer minuterie;
-    const int descripteur = int(::syscall(SYS_pidfd_open, pid, 0));
-    if (descripteur >= 0) {
-        fin = std::make_unique<QSocketNotifier>(descripteur, QSocketNotifier::Read);
-        QObject::connect(fin.get(), &QSocketNotifier::activated, &boucle, regarder);
-    } else {
-        QObject::connect(&minuterie, &QTimer::timeout, &boucle, regarder);
-        minuterie.start(5);
+    int statut = 0;
+    while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
     }
-    regarder();
-    if (!fini)
-        boucle.exec();
-    // Input that arrived in the last moments is dropped too.
-    QCoreApplication::processEvents();
-    QCoreApplication::instance()->removeEventFilter(&filtre);
-    if (curseur)
-        QGuiApplication::restoreOverrideCursor();
-    fin.reset();
-    if (descripteur >= 0)
-        ::close(descripteur);
 }
 
 } // namespace
+
+bool attenteEnCours()
+{
+    return attentes > 0;
+}
+
+void siLance(std::function<void()> action)
+{
+    apresLancement = std::move(action);
+}
 
 ErreurLanceur::ErreurLanceur(const QString &description)
     : ErreurPlateforme(QStringLiteral("EProcess"), description)
@@ -216,6 +247,9 @@ void executerEtAttendre(const QString &ligneCommande)
         arguments.push_back(o.data());
     arguments.push_back(nullptr);
 
+    std::optional<Attente> attente;
+    if (QCoreApplication::instance())
+        attente.emplace();
     const pid_t pid = ::fork();
     if (pid < 0)
         throw ErreurLanceur(QStringLiteral("Failed to Fork process"));
@@ -225,13 +259,11 @@ void executerEtAttendre(const QString &ligneCommande)
     }
     // A program that cannot run ends the child at once: its outcome file,
     // not its status, tells the caller what happened.
-    if (QCoreApplication::instance()) {
-        attendreFin(pid);
-        return;
-    }
-    int statut = 0;
-    while (::waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
-    }
+    if (apresLancement)
+        apresLancement();
+    attendreFin(pid);
+    if (attente)
+        attente->vider();
 }
 
 } // namespace lanceur

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The process launcher of the old toolkit: a command line handed over as one
 // text, split into words, started without a shell and waited for.
 namespace lanceur {
@@ -29,8 +31,18 @@ QString chercherProgramme(const QString &nom);
 
 // Starts the command line with the process's own environment, working
 // directory and standard streams, and waits for its end without time-out.
-// The exit status is not looked at. Meanwhile the windows repaint, but the
-// clicks, keys and closes given to them are dropped, not kept for later.
+// The exit status is not looked at. Meanwhile nothing of the program runs:
+// the windows neither repaint nor react, and the clicks, keys and closes
+// given to them are dropped once the program has ended, not kept for later.
 void executerEtAttendre(const QString &ligneCommande);
+
+// True from just before a program is started until the input given during
+// its run has been dropped. A command asked for meanwhile (by a mnemonic's
+// timer, a queued click) must not run.
+bool attenteEnCours();
+
+// For the tests: an action run once each program has been started, before
+// the wait (empty to remove it).
+void siLance(std::function<void()> action);
 
 } // namespace lanceur

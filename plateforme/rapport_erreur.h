@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lanceur.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -39,10 +41,14 @@ bool executer(const std::function<void()> &etapes);
 
 // A handler to bind to a signal: its error is reported before it returns
 // to Qt. Unwound through Qt's own frames, it would skip their clean-up
-// (leaked events, a button left half-pressed).
+// (leaked events, a button left half-pressed). While a program runs, no
+// second command starts: whatever asked for it is dropped like the input.
 inline auto gerer(std::function<void()> etapes)
 {
-    return [etapes = std::move(etapes)] { executer(etapes); };
+    return [etapes = std::move(etapes)] {
+        if (!lanceur::attenteEnCours())
+            executer(etapes);
+    };
 }
 
 // Binds one of a window's commands to an action (triggered) or a button

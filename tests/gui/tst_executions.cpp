@@ -6,6 +6,7 @@
 #include "fenetres_test.h"
 #include "formedit.h"
 #include "installation_temporaire.h"
+#include "lanceur.h"
 #include "rapport_erreur.h"
 #include "test_main.h"
 
@@ -411,9 +412,9 @@ private slots:
         QCOMPARE(Form105->R1->lignes(), texte);
     }
 
-    // While the run waits for its program, the windows repaint, and what the
-    // user gives them is dropped: a click on X does not start a second run
-    // afterwards, keys do not land in the text.
+    // While the run waits for its program, what the user gives the windows
+    // is dropped: a click on X does not start a second run afterwards, keys
+    // do not land in the text.
     void entreesPendantLAttente_data()
     {
         QTest::addColumn<bool>("simuler");
@@ -433,24 +434,8 @@ private slots:
         Form105->R1->setFocus();
         Form105->R1->setSelStart(1);
 
-        bool enAttente = false;
-        int peintures = 0;
-        struct Compteur : QObject {
-            bool *enAttente;
-            int *peintures;
-            bool eventFilter(QObject *, QEvent *e) override
-            {
-                if (e->type() == QEvent::Paint && *enAttente)
-                    ++*peintures;
-                return false;
-            }
-        } compteur;
-        compteur.enAttente = &enAttente;
-        compteur.peintures = &peintures;
-        Form105->R1->viewport()->installEventFilter(&compteur);
-
         // Given once the program runs, as the user would give them.
-        QTimer::singleShot(300, Form105, [] {
+        lanceur::siLance([] {
             QWidget *cible = Form105->R1;
             for (const char c : {'z', 'q'}) {
                 QCoreApplication::postEvent(cible, new QKeyEvent(QEvent::KeyPress, Qt::Key_Z + (c - 'z'),
@@ -465,21 +450,17 @@ private slots:
                                                            Qt::LeftButton, Qt::NoModifier));
             QCoreApplication::postEvent(x, new QMouseEvent(QEvent::MouseButtonRelease, milieu, global,
                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-            Form105->R1->viewport()->update();
         });
-        enAttente = true;
         QStringList textes = lancer(simuler);
-        enAttente = false;
+        lanceur::siLance({});
         // Whatever was kept for later would act now.
         QTest::qWait(200);
-        Form105->R1->viewport()->removeEventFilter(&compteur);
         m_inst->ecrireScript(QStringLiteral("Executer/Executer"), executeur);
 
         QCOMPARE(textes, QStringList());
         QCOMPARE(m_inst->lire(QStringLiteral("Tmp/lancements.txt")), QByteArray("lance\n"));
         QCOMPARE(Form105->R1->lignes(), texte);
         QVERIFY(!Form105->R1->modifie());
-        QVERIFY(peintures > 0);
     }
 
     void dossierAvecUnBlanc()
