@@ -109,14 +109,21 @@ private:
     bool continued_ = false;
     mutable Token lineEnd_;
 
+    // One level of nesting: a block inside a statement, a parenthesis, a bracket, a call's
+    // arguments, a unary operator, a type inside a type. What stands at a block's top does not
+    // count, so kMaxNesting levels can be written, the next one is refused.
     struct Nest {
         Parser& p;
-        explicit Nest(Parser& parser) : p(parser)
+        Nest(Parser& parser, int line) : p(parser)
         {
-            if (++p.depth_ > kMaxNesting)
-                p.fail("imbrication trop profonde : au plus " + std::to_string(kMaxNesting) +
-                       " niveaux de blocs ou de parenthèses");
+            if (++p.depth_ > kMaxNesting) {
+                --p.depth_;
+                throw ParseFailure{compileError(line, "imbrication trop profonde : au plus " +
+                                                          std::to_string(kMaxNesting) +
+                                                          " niveaux de blocs ou de parenthèses")};
+            }
         }
+        explicit Nest(Parser& parser) : Nest(parser, parser.cur().line) {}
         ~Nest() { --p.depth_; }
     };
     struct InBrackets {
@@ -303,7 +310,6 @@ private:
     //       | STRUCTURE {declaration} FINSTRUCTURE | POINTEUR VERS type | PILE DE type | FILE DE type
     TypeExprPtr typeExpr()
     {
-        Nest nest(*this);
         auto t = std::make_unique<TypeExpr>();
         t->line = t->endLine = cur().line;
         const Token& tok = cur();
@@ -323,16 +329,16 @@ private:
             t->kind = TypeExprKind::Array;
             expect(TokenKind::LBracket, "[");
             {
-                InBrackets in(*this);
+                InBrackets in(*this);  // up to its "]": a line end inside does not end it
                 t->bounds.push_back(bound());
                 while (cur().kind == TokenKind::Comma) {
                     advance();
                     t->bounds.push_back(bound());
                 }
+                expect(TokenKind::RBracket, "]");
             }
-            expect(TokenKind::RBracket, "]");
             expect(Keyword::DE);
-            t->element = typeExpr();
+            t->element = innerType();
             return t;
         }
         case Keyword::STRUCTURE: {
@@ -351,7 +357,7 @@ private:
                     LineBound bound(*this, bracketDepth_ == 0, "déclaration inachevée");
                     nameList(f.names, "nom de champ");
                     expect(TokenKind::Colon, ":");
-                    f.type = typeExpr();
+                    f.type = innerType();
                 }
                 t->fields.push_back(std::move(f));
                 endOfStatement();
@@ -365,17 +371,24 @@ private:
             advance();
             expect(Keyword::VERS);
             t->kind = TypeExprKind::Pointer;
-            t->element = typeExpr();
+            t->element = innerType();
             return t;
         case Keyword::PILE:
         case Keyword::FILE:
             t->kind = advance().keyword == Keyword::PILE ? TypeExprKind::Stack : TypeExprKind::Queue;
             expect(Keyword::DE);
-            t->element = typeExpr();
+            t->element = innerType();
             return t;
         default:
             expected("type");
         }
+    }
+
+    // A type written inside a type: one level deeper.
+    TypeExprPtr innerType()
+    {
+        Nest nest(*this);
+        return typeExpr();
     }
 
     // bound -> ["-"] integer ".." ["-"] integer
@@ -426,6 +439,8 @@ private:
             if (!m.parens)
                 notCutBefore(TokenKind::LParen);
         }
+        while (cur().kind == TokenKind::Semicolon)  // "ACTION A;" as after a statement
+            advance();
         if (cur().is(Keyword::SOIT)) {
             m.hasSoit = true;
             m.soitLine = cur().line;
@@ -480,7 +495,6 @@ private:
     // block -> {statement separator}
     void block(Block& out)
     {
-        Nest nest(*this);
         LineBound free(*this, false);
         while (true) {
             while (cur().kind == TokenKind::Semicolon)
@@ -577,6 +591,7 @@ private:
         s->exprs.push_back(condition(s->conditionText));
         expect(Keyword::ALORS);
         LineBound free(*this, false);  // the block's own statements have their own lines
+        Nest nest(*this, s->line);
         block(s->body);
         if (cur().is(Keyword::SINON)) {
             s->hasElse = true;
@@ -597,6 +612,7 @@ private:
         s->exprs.push_back(condition(s->conditionText));
         expect(Keyword::FAIRE);
         LineBound free(*this, false);
+        Nest nest(*this, s->line);
         block(s->body);
         if (!cur().is(Keyword::FINTANTQUE))
             expected("\"FINTANTQUE\"");
@@ -622,6 +638,7 @@ private:
         }
         expect(Keyword::FAIRE);
         LineBound free(*this, false);
+        Nest nest(*this, s->line);
         block(s->body);
         if (!cur().is(Keyword::FINPOUR))
             expected("\"FINPOUR\"");
@@ -714,7 +731,7 @@ private:
         for (const ExprPtr& o : e->operands)
             h = std::max(h, o->height);
         e->height = h + 1;
-        if (e->height > kMaxNesting)
+        if (e->height - 1 > kMaxNesting)  // a leaf has height 1 and no operation
             fail("expression trop complexe : au plus " + std::to_string(kMaxNesting) +
                  " opérations imbriquées");
         return e;
@@ -762,8 +779,8 @@ private:
                         advance();
                         ix->operands.push_back(expression());
                     }
+                    ix->end = expect(TokenKind::RBracket, "]").endOffset();
                 }
-                ix->end = expect(TokenKind::RBracket, "]").endOffset();
                 e = sized(std::move(ix));
             } else if (t.kind == TokenKind::Dot) {
                 auto f = newExpr(ExprKind::Field, t);
@@ -783,9 +800,6 @@ private:
             } else {
                 break;
             }
-            if (depth_ > kMaxNesting)
-                fail("imbrication trop profonde : au plus " + std::to_string(kMaxNesting) +
-                     " niveaux de blocs ou de parenthèses");
         }
         return e;
     }
@@ -826,7 +840,6 @@ private:
     // expression -> conjunction {OU conjunction}
     ExprPtr expression()
     {
-        Nest nest(*this);
         ExprPtr e = conjunction();
         while (cur().is(Keyword::OU) && sameLine()) {
             const int line = cur().line;
@@ -976,11 +989,12 @@ private:
             Nest nest(*this);
             const std::size_t begin = advance().offset;
             ExprPtr e;
+            std::size_t end;
             {
                 InBrackets in(*this);
                 e = expression();
+                end = expect(TokenKind::RParen, ")").endOffset();
             }
-            const std::size_t end = expect(TokenKind::RParen, ")").endOffset();
             e->begin = begin;  // the parentheses belong to the text as written
             e->end = end;
             return e;
