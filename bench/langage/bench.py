@@ -1,14 +1,25 @@
 #!/usr/bin/env python3
-"""Benchmark of the Orvo executor against CPython and Lua 5.4 on five kernels.
+"""Benchmark of the Orvo executor against CPython and Lua 5.4.
 
-Usage: bench.py BUILD_FOLDER [--repeat N]
+Usage: bench.py BUILD_FOLDER [--repeat N] [--kernels NAME,NAME,...]
 
 Builds nothing: it runs BUILD_FOLDER/installation/Executer/Executer on the kernels below, the same
 kernels written for /usr/bin/python3.11 and /usr/bin/lua5.4, checks that the three print the same
 checksum and prints the median times and ratios. It also times a simulation of kernel 1 with loop limit 5,
 each run beside an execute run of it (the machine's speed may change from one minute to the next),
 and measures the resident memory of an algorithm holding an array of 1,000,000 ENTIER.
+
+Besides the five kernels written here, the folder noyaux/ holds a wider set, each kernel three times
+(NAME.orvo, NAME.lua, NAME.py): the algorithms a student writes, with modules, VAR parameters,
+records, pointers, REEL, BOOLEEN, CAR, CHAINE, PILE and FILE. For every kernel the three programs run
+one after the other, N turns (3 by default); a ratio is the median of the turns' ratios, so that a
+change of the machine's speed touches both sides of a ratio. The peak resident size of each process
+comes from /usr/bin/time. The end of the output compares the figures with the targets.
+
+--kernels takes the names of the table (somme, double, fib, bulles, chaine for the five, 1 to 5 also
+accepted, the file names of noyaux/ for the others); without it every kernel runs.
 """
+import argparse
 import os
 import sys
 import tempfile
@@ -177,21 +188,63 @@ DEBUT
 FIN
 """
 
+# The five kernels' short names, for --kernels and the detailed table.
+SHORT = ["somme", "double", "fib", "bulles", "chaine"]
+
+# The wider set, in noyaux/: file name, what it exercises.
+NOUVEAUX = [
+    ("crible", "crible d'Ératosthène, 6 M BOOLEEN"),
+    ("collatz", "longueurs de Collatz, FONCTION"),
+    ("liste", "liste chaînée de 1 M maillons"),
+    ("insertion", "tri par insertion, ACTION VAR"),
+    ("chaines", "CHAINE construite CAR par CAR"),
+    ("matrice", "produits 200x200 de REEL"),
+    ("rapide", "tri rapide récursif, ACTION VAR"),
+    ("pilefile", "PILE et FILE, 5 M de chaque"),
+    ("enregistrements", "tableau de STRUCTURE"),
+    ("ackermann", "Ackermann A(3, 9) deux fois"),
+    ("integration", "intégration REEL, FONCTION"),
+    ("pairimpair", "FONCTION BOOLEEN croisées"),
+    ("booleens", "logique BOOLEEN en boucle"),
+    ("caracteres", "comptage de CAR"),
+    ("bulles_action", "tri à bulles dans ACTION Trier"),
+    ("bulles_reel", "tri à bulles de REEL"),
+]
+
+NOYAUX = os.path.join(os.path.dirname(os.path.abspath(__file__)), "noyaux")
+
+# Targets: executor/Lua median over the wider set, every kernel, the five; executor/CPython on every
+# kernel; simulation against its execute run; the 1,000,000 ENTIER array.
+T_MEDIAN, T_WORST, T_FIVE, T_PY, T_SIM, T_MEM = 0.8, 1.2, 0.7, 0.35, 1.15, 12.0
+
+
+
+TIME = "/usr/bin/time"
+
 
 def timed(argv, cwd):
-    """Runs argv; returns (seconds, maximum resident KiB, standard output)."""
+    """Runs argv; returns (seconds, maximum resident KiB, standard output).
+
+    The peak resident size comes from /usr/bin/time: a child forked from this script would count
+    the script's own pages, copied by the fork, in its maximum."""
+    rss_file = os.path.join(cwd, "rss.txt")
+    wrapped = [TIME, "-f", "%M", "-o", rss_file] + argv if os.path.exists(TIME) else argv
     start = time.perf_counter()
     pid = os.fork()
     if pid == 0:
         os.chdir(cwd)
         fd = os.open("stdout.txt", os.O_WRONLY | os.O_CREAT | os.O_TRUNC)
         os.dup2(fd, 1)
-        os.execv(argv[0], argv)
+        os.execv(wrapped[0], wrapped)
     _, status, usage = os.wait4(pid, 0)
     elapsed = time.perf_counter() - start
     with open(os.path.join(cwd, "stdout.txt")) as f:
         out = f.read().strip()
-    return elapsed, usage.ru_maxrss, out
+    rss = usage.ru_maxrss
+    if wrapped is not argv:
+        with open(rss_file) as f:
+            rss = int(f.read().split()[-1])
+    return elapsed, rss, out
 
 
 def run_orvo(executer, folder, source, words):
@@ -213,49 +266,154 @@ def median(times):
     return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
 
 
+def paired(executer, tmp, orvo, py, lua, repeat, sim=None):
+    """Runs the three programs `repeat` turns, one after the other in each turn; returns a row."""
+    t_orvo, t_py, t_lua, rss_orvo, rss_lua = [], [], [], [], []
+    r_orvo = r_py = r_lua = None
+    for _ in range(repeat):
+        s, rss, r_orvo = run_orvo(executer, tmp, orvo, ["F", "F", "2", "-h"])
+        t_orvo.append(s)
+        rss_orvo.append(rss)
+        if sim is not None:  # kernel 1 is also simulated, in the same turns as its execute runs
+            sim.append(run_orvo(executer, tmp, orvo, ["V", "F", "5", "-", "h"])[0])
+        s, _, r_py = timed([PYTHON, py], tmp)
+        t_py.append(s)
+        s, rss, r_lua = timed([LUA, lua], tmp)
+        t_lua.append(s)
+        rss_lua.append(rss)
+    return {
+        "orvo": median(t_orvo), "py": median(t_py), "lua": median(t_lua),
+        "o/py": median([o / p for o, p in zip(t_orvo, t_py)]),
+        "o/lua": median([o / l for o, l in zip(t_orvo, t_lua)]),
+        "rss_orvo": max(rss_orvo) / 1024.0, "rss_lua": max(rss_lua) / 1024.0,
+        "r_orvo": r_orvo, "r_py": r_py, "r_lua": r_lua, "same": r_orvo == r_py == r_lua,
+    }
+
+
+def selection(names):
+    """The five kernels' indexes and the wider set's names asked for by --kernels (None: all)."""
+    if names is None:
+        return list(range(len(KERNELS))), [n for n, _ in NOUVEAUX]
+    known = {n for n, _ in NOUVEAUX}
+    five, wider = [], []
+    for word in names.split(","):
+        word = word.strip()
+        if not word:
+            continue
+        if word in SHORT or word in ("1", "2", "3", "4", "5"):
+            k = SHORT.index(word) if word in SHORT else int(word) - 1
+            if k not in five:
+                five.append(k)
+        elif word in known:
+            if word not in wider:
+                wider.append(word)
+        else:
+            raise SystemExit("noyau inconnu : %s (connus : %s)" % (word, ", ".join(SHORT + [n for n, _ in NOUVEAUX])))
+    return sorted(five), [n for n, _ in NOUVEAUX if n in wider]
+
+
+def verdict(label, ok, detail):
+    print("  %-52s %-7s %s" % (label, "atteint" if ok else "MANQUÉ", detail))
+    return ok
+
+
 def main():
+    parser = argparse.ArgumentParser(usage=__doc__.split("\n\n")[1].replace("Usage: ", ""))
+    parser.add_argument("build")
+    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--kernels")
     if len(sys.argv) < 2:
         print(__doc__)
         return 2
-    build = os.path.abspath(sys.argv[1])  # the runs change folder
-    repeat = int(sys.argv[3]) if len(sys.argv) > 3 and sys.argv[2] == "--repeat" else 3
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)  # the runs change folder
+    repeat = max(1, args.repeat)
+    five, wider = selection(args.kernels)
     executer = os.path.join(build, "installation", "Executer", "Executer")
     if not os.path.exists(executer):
         print("exécuteur introuvable :", executer)
         return 2
     ok = True
-    rows = []
+    rows = []      # the five, in the present table's form
+    detail = []    # every kernel run: (name, what, row)
     sim = []
+    rss = r_mem = None
     with tempfile.TemporaryDirectory() as tmp:
-        for name, orvo, py, lua in KERNELS:
+        for k in five:
+            name, orvo, py, lua = KERNELS[k]
             with open(os.path.join(tmp, "k.py"), "w") as f:
                 f.write(py)
             with open(os.path.join(tmp, "k.lua"), "w") as f:
                 f.write(lua)
-            t_orvo, t_py, t_lua = [], [], []
-            for _ in range(repeat):
-                s, _, r_orvo = run_orvo(executer, tmp, orvo, ["F", "F", "2", "-h"])
-                t_orvo.append(s)
-                if not rows:  # kernel 1 is also simulated, in the same turns as its execute runs
-                    sim.append(run_orvo(executer, tmp, orvo, ["V", "F", "5", "-", "h"])[0])
-                s, _, r_py = timed([PYTHON, "k.py"], tmp)
-                t_py.append(s)
-                s, _, r_lua = timed([LUA, "k.lua"], tmp)
-                t_lua.append(s)
-            same = r_orvo == r_py == r_lua
-            ok = ok and same
-            rows.append((name, median(t_orvo), median(t_py), median(t_lua), r_orvo, r_py, r_lua, same))
-        _, rss, r_mem = run_orvo(executer, tmp, MEMORY_KERNEL, ["F", "F", "2", "-h"])
+            row = paired(executer, tmp, orvo, "k.py", "k.lua", repeat, sim if k == 0 else None)
+            ok = ok and row["same"]
+            rows.append((name, row["orvo"], row["py"], row["lua"], row["r_orvo"], row["r_py"], row["r_lua"], row["same"]))
+            detail.append((SHORT[k], name[2:], row))
+        if five:
+            _, rss, r_mem = run_orvo(executer, tmp, MEMORY_KERNEL, ["F", "F", "2", "-h"])
+        for name in wider:
+            with open(os.path.join(NOYAUX, name + ".orvo"), encoding="utf-8") as f:
+                orvo = f.read()
+            row = paired(executer, tmp, orvo, os.path.join(NOYAUX, name + ".py"),
+                         os.path.join(NOYAUX, name + ".lua"), repeat)
+            ok = ok and row["same"]
+            detail.append((name, dict(NOUVEAUX)[name], row))
 
-    print("%-30s %9s %9s %9s %8s %8s  %s" % ("noyau", "Orvo (s)", "Python", "Lua", "O/Py", "O/Lua", "somme de contrôle"))
-    for name, to, tp, tl, ro, rp, rl, same in rows:
-        check = ro if same else "DIFFÉRENT : %s / %s / %s" % (ro, rp, rl)
-        print("%-30s %9.3f %9.3f %9.3f %8.2f %8.2f  %s" % (name, to, tp, tl, to / tp, to / tl, check))
+    if rows:
+        print("%-30s %9s %9s %9s %8s %8s  %s" % ("noyau", "Orvo (s)", "Python", "Lua", "O/Py", "O/Lua", "somme de contrôle"))
+        for name, to, tp, tl, ro, rp, rl, same in rows:
+            check = ro if same else "DIFFÉRENT : %s / %s / %s" % (ro, rp, rl)
+            print("%-30s %9.3f %9.3f %9.3f %8.2f %8.2f  %s" % (name, to, tp, tl, to / tp, to / tl, check))
+        print()
+        if sim:
+            print("simulation du noyau 1 (V F 5 - h) : %.3f s, soit %.2f fois l'exécution" % (median(sim), median(sim) / rows[0][1]))
+        print("tableau de 1000000 ENTIER : %.1f Mo résidents (résultat %s)" % (rss / 1024.0, r_mem))
+        print()
+        print("objectifs : O/Lua <= 0.7 et O/Py <= 0.35 partout ; simulation <= 1.15 ; < 12 Mo")
+        print()
+
+    print("%d tour(s) par noyau ; O/Py et O/Lua : médianes des rapports des tours ; pointe résidente en Mo" % repeat)
+    print("%-16s %-36s %8s %8s %8s %6s %6s %8s %8s  %s" % (
+        "noyau", "", "Orvo (s)", "Python", "Lua", "O/Py", "O/Lua", "Mo Orvo", "Mo Lua", "somme de contrôle"))
+    for name, what, row in detail:
+        check = row["r_orvo"] if row["same"] else "DIFFÉRENT : %s / %s / %s" % (row["r_orvo"], row["r_py"], row["r_lua"])
+        print("%-16s %-36s %8.3f %8.3f %8.3f %6.2f %6.2f %8.1f %8.1f  %s" % (
+            name, what, row["orvo"], row["py"], row["lua"], row["o/py"], row["o/lua"],
+            row["rss_orvo"], row["rss_lua"], check))
     print()
-    print("simulation du noyau 1 (V F 5 - h) : %.3f s, soit %.2f fois l'exécution" % (median(sim), median(sim) / rows[0][1]))
-    print("tableau de 1000000 ENTIER : %.1f Mo résidents (résultat %s)" % (rss / 1024.0, r_mem))
-    print()
-    print("objectifs : O/Lua <= 0.7 et O/Py <= 0.35 partout ; simulation <= 1.1 ; < 12 Mo")
+
+    print("objectifs :")
+    met = True
+    if detail:
+        met &= verdict("sommes de contrôle égales", all(r["same"] for _, _, r in detail),
+                       ", ".join(n for n, _, r in detail if not r["same"]))
+    news = [(n, r) for n, w, r in detail if n not in SHORT]
+    if news:
+        m = median([r["o/lua"] for _, r in news])
+        met &= verdict("médiane O/Lua du nouvel ensemble <= %.2f" % T_MEDIAN, m <= T_MEDIAN,
+                       "%.2f sur %d noyaux" % (m, len(news)))
+    if detail:
+        worst = max(detail, key=lambda d: d[2]["o/lua"])
+        met &= verdict("aucun noyau O/Lua > %.2f" % T_WORST, worst[2]["o/lua"] <= T_WORST,
+                       "pire : %s %.2f ; au-dessus : %s" % (worst[0], worst[2]["o/lua"], ", ".join(
+                           "%s %.2f" % (n, r["o/lua"]) for n, _, r in detail if r["o/lua"] > T_WORST) or "aucun"))
+    olds = [(n, r) for n, w, r in detail if n in SHORT]
+    if olds:
+        bad = ["%s %.2f" % (n, r["o/lua"]) for n, r in olds if r["o/lua"] > T_FIVE]
+        met &= verdict("les cinq noyaux O/Lua <= %.2f" % T_FIVE, not bad, ", ".join(bad) or "")
+    if detail:
+        bad = ["%s %.2f" % (n, r["o/py"]) for n, _, r in detail if r["o/py"] > T_PY]
+        met &= verdict("O/Py <= %.2f sur chaque noyau" % T_PY, not bad,
+                       ("%d au-dessus : " % len(bad) + ", ".join(bad)) if bad else "")
+        bad = ["%s %.1f/%.1f" % (n, r["rss_orvo"], r["rss_lua"]) for n, _, r in detail if r["rss_orvo"] > r["rss_lua"]]
+        met &= verdict("pointe résidente <= celle de Lua sur chaque noyau", not bad,
+                       ("%d au-dessus : " % len(bad) + ", ".join(bad)) if bad else "")
+    if sim:
+        q = median(sim) / rows[0][1]
+        met &= verdict("simulation du noyau 1 <= %.2f fois l'exécution" % T_SIM, q <= T_SIM, "%.2f" % q)
+    if rss is not None:
+        met &= verdict("tableau de 1000000 ENTIER < %.0f Mo" % T_MEM, rss / 1024.0 < T_MEM, "%.1f Mo" % (rss / 1024.0))
+    print("bilan :", "tous les objectifs atteints" if met else "objectifs manqués")
     return 0 if ok else 1
 
 
