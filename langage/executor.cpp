@@ -222,6 +222,7 @@ namespace {
 struct Outputs {
     OutputFile data, results, trace;
     bool traced = false;
+    std::int64_t traceRecords = 0;  // written by the run
 
     void open(const std::string& folder)
     {
@@ -246,6 +247,17 @@ struct Outputs {
         return first;
     }
 
+    // A simulation that stops before its run, or whose trace was emptied, still ends its trace
+    // with the error and the last record, so that the viewer shows the error.
+    void traceStopped(const Diagnostic& d)
+    {
+        SimulationTrace t(trace.file());
+        t.error(d.line, d.message);
+        t.finish(d.line);
+        if (t.writeError() != 0)
+            trace.fail(t.writeError());
+    }
+
     void finish()
     {
         data.finish();
@@ -268,6 +280,7 @@ std::optional<Diagnostic> runJob(const Request& request, Outputs& out)
     runOnLargeStack(executeJob, &job);
     if (trace.writeError() != 0)
         out.trace.fail(trace.writeError());
+    out.traceRecords = trace.records();
     return job.outcome;
 }
 
@@ -295,6 +308,8 @@ int runExecutor(const std::vector<std::string>& words, const ExecutorSettings& s
         outcome = runJob(request, out);
     if (outcome && outcome->kind == DiagnosticKind::Compile)
         out.open(request.folder);  // after a compile error nothing of an earlier run remains to be shown
+    if (request.simulate && !wrong && outcome && (outcome->kind == DiagnosticKind::Compile || out.traceRecords == 0))
+        out.traceStopped(*outcome);
     out.finish();
     if (const OutputFile* f = out.failed(outcome)) {
         outcome = runtimeError(0, f->failureMessage());
