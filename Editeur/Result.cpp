@@ -6,6 +6,7 @@
 #include "impression.h"
 #include "panneau.h"
 #include "rapport_erreur.h"
+#include "volet_lignes.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -146,13 +146,12 @@ void TForm7::creerBarreOutils()
     SpeedButton5->setIcon(imageQuitter());
 }
 
-QPlainTextEdit *TForm7::creerVolet(const char *nom, const QString &fond, const QString &texte, const QString &famille)
+// The panes hold whatever a run wrote, up to the largest output, and show it
+// at once: they keep the file's bytes and lay out only the lines in view.
+VoletLignes *TForm7::creerVolet(const char *nom, const QString &fond, const QString &texte, const QString &famille)
 {
-    auto *v = new QPlainTextEdit(this);
+    auto *v = new VoletLignes(this);
     v->setObjectName(QString::fromLatin1(nom));
-    v->setReadOnly(true);
-    v->setUndoRedoEnabled(false);
-    v->setLineWrapMode(QPlainTextEdit::NoWrap);
     controles::couleurs(v, fond, texte);
     controles::police(v, 11, true, famille);
     v->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -187,7 +186,7 @@ void TForm7::creerMenuContextuel()
     ImprimerSimulation1 = controles::action(PopupMenu1, "ImprimerSimulation1", QStringLiteral("Imprimer &Simulation"),
                                             QKeySequence(Qt::CTRL | Qt::Key_S), QString());
     // The items' shortcuts act only while a pane that carries the menu has the focus.
-    for (QPlainTextEdit *volet : {RichEdit1, RichEdit2}) {
+    for (VoletLignes *volet : {RichEdit1, RichEdit2}) {
         for (QAction *a : PopupMenu1->actions()) {
             a->setShortcutContext(Qt::WidgetShortcut);
             volet->addAction(a);
@@ -233,18 +232,17 @@ void TForm7::FIN_SIMULATION()
     ImprimerSimulation1->setEnabled(true);
 }
 
-void TForm7::REMPLIR(QPlainTextEdit *volet, const QString &relatif)
+void TForm7::REMPLIR(VoletLignes *volet, const QString &relatif)
 {
-    const QStringList lignes = chargerLignes(CHEMIN + relatif);
-    volet->setPlainText(lignes.join(QLatin1Char('\n')));
+    volet->remplacerOctets(chargerOctets(CHEMIN + relatif));
 }
 
-QStringList TForm7::LIGNES(const QPlainTextEdit *volet)
+// A pane whose one line is empty shows nothing, and prints as nothing.
+QStringList TForm7::LIGNES(const VoletLignes *volet)
 {
-    const QString texte = volet->toPlainText();
-    if (texte.isEmpty())
+    if (volet->nombreLignes() == 1 && volet->ligne(0).isEmpty())
         return {};
-    return texte.split(QLatin1Char('\n'));
+    return volet->lignes();
 }
 
 // Toggle: both panes are read anew; FENETRE and the print controls change

@@ -7,8 +7,8 @@
 class Panneau;
 class QAction;
 class QMenu;
-class QPlainTextEdit;
 class QToolButton;
+class VoletLignes;
 
 // The results viewer: the data of the last run on the left, its results or
 // its simulation trace on the right, each printable through the browser.
@@ -26,9 +26,9 @@ public:
     QToolButton *SpeedButton5 = nullptr; // quit
     // Panes and their headers.
     Panneau *Panel4 = nullptr;
-    QPlainTextEdit *RichEdit1 = nullptr; // data
+    VoletLignes *RichEdit1 = nullptr; // data
     Panneau *Panel6 = nullptr;
-    QPlainTextEdit *RichEdit2 = nullptr; // results or trace
+    VoletLignes *RichEdit2 = nullptr; // results or trace
     // Pop-up menu of both panes.
     QMenu *PopupMenu1 = nullptr;
     QAction *BasculerDonnesrsultats1 = nullptr;
@@ -42,9 +42,9 @@ public:
 
     // Fills a pane with a file of the installation (relative name), whole;
     // on a failure the pane keeps its text and the error goes on.
-    static void REMPLIR(QPlainTextEdit *volet, const QString &relatif);
+    static void REMPLIR(VoletLignes *volet, const QString &relatif);
     // The lines a pane holds, as they are printed.
-    static QStringList LIGNES(const QPlainTextEdit *volet);
+    static QStringList LIGNES(const VoletLignes *volet);
 
 public slots:
     void SpeedButton1Click();
@@ -58,7 +58,7 @@ private:
     void creerVolets();
     void creerMenuContextuel();
     void lierCommandes();
-    QPlainTextEdit *creerVolet(const char *nom, const QString &fond, const QString &texte, const QString &famille);
+    VoletLignes *creerVolet(const char *nom, const QString &fond, const QString &texte, const QString &famille);
 };
 
 extern TForm7 *Form7;

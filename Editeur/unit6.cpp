@@ -10,17 +10,11 @@
 #include "rapport_erreur.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QScrollBar>
 #include <QStringMatcher>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -79,9 +73,9 @@ void viderVolet()
 void chargerTrace()
 {
     if (voletAJour) {
-        form6->RichEdit2->ajouterEnregistrements(std::move(ajouts));
+        form6->RichEdit2->ajouterEnregistrements(ajouts);
     } else {
-        form6->RichEdit2->remplacerLignes(chargerLignes(nomMontre()));
+        form6->RichEdit2->remplacerOctets(chargerOctets(nomMontre()));
         voletAJour = true;
     }
     ajouts.clear();
@@ -188,286 +182,18 @@ const char *const bleuFonce = "#00004F";
 
 } // namespace
 
-namespace {
-
-constexpr int margeTexte = 2;
-
-} // namespace
-
 TVoletTrace::TVoletTrace(QWidget *parent)
-    : QAbstractScrollArea(parent)
+    : VoletLignes(parent)
 {
-    setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setCursor(Qt::IBeamCursor);
-    ajusterDefilement();
+    setMarge(2);
+    setChoixToujoursActif(true);
 }
 
-void TVoletTrace::vider()
+void TVoletTrace::ajouterEnregistrements(const QList<QString> &enregistrements)
 {
-    m_lignes.clear();
-    m_debuts.clear();
-    m_plusLongue = 0;
-    m_ancre = m_fin = Position();
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
-    ajusterDefilement();
-    viewport()->update();
-}
-
-void TVoletTrace::ajouterEnregistrements(QList<QString> &&enregistrements)
-{
-    if (enregistrements.isEmpty())
-        return;
-    for (const QString &e : enregistrements)
-        m_plusLongue = std::max(m_plusLongue, e.size() - 3);
-    m_lignes.append(std::move(enregistrements));
-    m_debuts.resize(m_lignes.size(), 3);
-    ajusterDefilement();
-    viewport()->update();
-}
-
-void TVoletTrace::remplacerLignes(const QStringList &lignes)
-{
-    vider();
-    m_lignes = lignes;
-    m_debuts.fill(0, m_lignes.size());
-    for (const QString &l : lignes)
-        m_plusLongue = std::max(m_plusLongue, l.size());
-    ajusterDefilement();
-    viewport()->update();
-}
-
-QStringView TVoletTrace::texte(qsizetype indice) const
-{
-    const QString &l = m_lignes[indice];
-    const qsizetype debut = m_debuts[indice];
-    return l.size() > debut ? QStringView(l).sliced(debut) : QStringView();
-}
-
-QString TVoletTrace::ligne(qsizetype indice) const
-{
-    return texte(indice).toString();
-}
-
-QString TVoletTrace::toPlainText() const
-{
-    QString tout;
-    for (qsizetype i = 0; i < m_lignes.size(); ++i) {
-        if (i > 0)
-            tout.append(QLatin1Char('\n'));
-        tout.append(texte(i));
-    }
-    return tout;
-}
-
-QString TVoletTrace::selectedText() const
-{
-    const Position a = std::min(m_ancre, m_fin);
-    const Position b = std::max(m_ancre, m_fin);
-    if (a == b || m_lignes.isEmpty())
-        return QString();
-    QString choisi;
-    for (qsizetype i = a.ligne; i <= b.ligne; ++i) {
-        const QStringView t = texte(i);
-        const qsizetype c0 = i == a.ligne ? std::min(a.colonne, t.size()) : 0;
-        const qsizetype c1 = i == b.ligne ? std::min(b.colonne, t.size()) : t.size();
-        choisi.append(t.sliced(c0, std::max<qsizetype>(0, c1 - c0)));
-        if (i < b.ligne)
-            choisi.append(QLatin1Char('\n'));
-    }
-    return choisi;
-}
-
-qsizetype TVoletTrace::premiereLigneVisible() const
-{
-    return verticalScrollBar()->value();
-}
-
-int TVoletTrace::hauteurLigne() const
-{
-    return std::max(1, fontMetrics().lineSpacing());
-}
-
-qreal TVoletTrace::largeurTexte(QStringView t) const
-{
-    return QFontMetricsF(font()).horizontalAdvance(t.toString());
-}
-
-void TVoletTrace::ajusterDefilement()
-{
-    const int visibles = std::max(1, viewport()->height() / hauteurLigne());
-    QScrollBar *v = verticalScrollBar();
-    v->setPageStep(visibles);
-    v->setSingleStep(1);
-    v->setRange(0, int(std::max<qsizetype>(0, m_lignes.size() - visibles)));
-    const qreal largeur = QFontMetricsF(font()).averageCharWidth() * qreal(m_plusLongue + 1) + 2 * margeTexte;
-    QScrollBar *h = horizontalScrollBar();
-    h->setPageStep(viewport()->width());
-    h->setSingleStep(std::max(1, fontMetrics().averageCharWidth()));
-    h->setRange(0, std::max(0, int(largeur) - viewport()->width()));
-}
-
-void TVoletTrace::montrerColonne(qsizetype ligne, qsizetype colonne)
-{
-    const int visibles = std::max(1, viewport()->height() / hauteurLigne());
-    QScrollBar *v = verticalScrollBar();
-    if (ligne < v->value())
-        v->setValue(int(ligne));
-    else if (ligne >= v->value() + visibles)
-        v->setValue(int(ligne - visibles + 1));
-    const QStringView t = texte(ligne);
-    const int x = int(largeurTexte(t.first(std::min(colonne, t.size())))) + margeTexte;
-    QScrollBar *h = horizontalScrollBar();
-    if (x < h->value())
-        h->setValue(std::max(0, x - margeTexte));
-    else if (x > h->value() + viewport()->width() - margeTexte)
-        h->setValue(x - viewport()->width() + 2 * margeTexte);
-}
-
-void TVoletTrace::selectionnerDerniereLigne()
-{
-    if (m_lignes.isEmpty()) {
-        m_ancre = m_fin = Position();
-        viewport()->update();
-        return;
-    }
-    const qsizetype derniere = m_lignes.size() - 1;
-    selectionner({derniere, 0}, {derniere, texte(derniere).size()});
-}
-
-void TVoletTrace::selectionner(Position ancre, Position fin)
-{
-    m_ancre = ancre;
-    m_fin = fin;
-    if (!m_lignes.isEmpty())
-        montrerColonne(fin.ligne, fin.colonne);
-    viewport()->update();
-}
-
-TVoletTrace::Position TVoletTrace::positionEn(const QPoint &point) const
-{
-    if (m_lignes.isEmpty())
-        return {};
-    const qsizetype ligne = std::clamp<qsizetype>(premiereLigneVisible() + point.y() / hauteurLigne(), 0,
-                                                  m_lignes.size() - 1);
-    const QStringView t = texte(ligne);
-    const qreal x = point.x() + horizontalScrollBar()->value() - margeTexte;
-    const QFontMetricsF mesure(font());
-    qreal gauche = 0;
-    qsizetype colonne = 0;
-    while (colonne < t.size()) {
-        const qreal l = mesure.horizontalAdvance(t[colonne]);
-        if (x < gauche + l / 2)
-            break;
-        gauche += l;
-        ++colonne;
-    }
-    return {ligne, colonne};
-}
-
-void TVoletTrace::paintEvent(QPaintEvent *)
-{
-    QPainter g(viewport());
-    const int h = hauteurLigne();
-    const int ascendant = fontMetrics().ascent();
-    const qreal x0 = margeTexte - horizontalScrollBar()->value();
-    const Position a = std::min(m_ancre, m_fin);
-    const Position b = std::max(m_ancre, m_fin);
-    const bool choix = !(a == b);
-    // The selection is drawn alike with or without the focus.
-    const QColor surligne = palette().color(QPalette::Active, QPalette::Highlight);
-    const QColor texteSurligne = palette().color(QPalette::Active, QPalette::HighlightedText);
-    const QColor encre = palette().color(QPalette::Text);
-    int y = 0;
-    for (qsizetype i = premiereLigneVisible(); i < m_lignes.size() && y < viewport()->height(); ++i, y += h) {
-        const QStringView t = texte(i);
-        g.setPen(encre);
-        g.drawText(QPointF(x0, y + ascendant), t.toString());
-        if (!choix || i < a.ligne || i > b.ligne)
-            continue;
-        const qsizetype c0 = i == a.ligne ? std::min(a.colonne, t.size()) : 0;
-        const qsizetype c1 = i == b.ligne ? std::min(b.colonne, t.size()) : t.size();
-        const qreal xa = x0 + largeurTexte(t.first(c0));
-        qreal xb = x0 + largeurTexte(t.first(c1));
-        if (i < b.ligne)
-            xb += fontMetrics().averageCharWidth(); // the line end
-        g.fillRect(QRectF(xa, y, xb - xa, h), surligne);
-        g.setPen(texteSurligne);
-        g.drawText(QPointF(xa, y + ascendant), t.sliced(c0, c1 - c0).toString());
-    }
-}
-
-void TVoletTrace::resizeEvent(QResizeEvent *evenement)
-{
-    QAbstractScrollArea::resizeEvent(evenement);
-    ajusterDefilement();
-}
-
-void TVoletTrace::changeEvent(QEvent *evenement)
-{
-    QAbstractScrollArea::changeEvent(evenement);
-    if (evenement->type() == QEvent::FontChange)
-        ajusterDefilement();
-}
-
-void TVoletTrace::keyPressEvent(QKeyEvent *evenement)
-{
-    if (evenement->matches(QKeySequence::Copy)) {
-        const QString choisi = selectedText();
-        if (!choisi.isEmpty())
-            QApplication::clipboard()->setText(choisi);
-    } else if (evenement->matches(QKeySequence::SelectAll)) {
-        if (!m_lignes.isEmpty()) {
-            m_ancre = Position();
-            m_fin = {m_lignes.size() - 1, texte(m_lignes.size() - 1).size()};
-            viewport()->update();
-        }
-    } else if (evenement->matches(QKeySequence::MoveToStartOfDocument)) {
-        verticalScrollBar()->setValue(0);
-    } else if (evenement->matches(QKeySequence::MoveToEndOfDocument)) {
-        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
-    } else {
-        QAbstractScrollArea::keyPressEvent(evenement);
-    }
-}
-
-void TVoletTrace::mousePressEvent(QMouseEvent *evenement)
-{
-    if (evenement->button() != Qt::LeftButton) {
-        QAbstractScrollArea::mousePressEvent(evenement);
-        return;
-    }
-    setFocus(Qt::MouseFocusReason);
-    const Position p = positionEn(evenement->position().toPoint());
-    if (evenement->modifiers() & Qt::ShiftModifier)
-        m_fin = p;
-    else
-        m_ancre = m_fin = p;
-    viewport()->update();
-}
-
-void TVoletTrace::mouseMoveEvent(QMouseEvent *evenement)
-{
-    if (!(evenement->buttons() & Qt::LeftButton))
-        return;
-    selectionner(m_ancre, positionEn(evenement->position().toPoint()));
-}
-
-// A double click selects the word under the pointer.
-void TVoletTrace::mouseDoubleClickEvent(QMouseEvent *evenement)
-{
-    if (evenement->button() != Qt::LeftButton || m_lignes.isEmpty())
-        return;
-    const Position p = positionEn(evenement->position().toPoint());
-    const QStringView t = texte(p.ligne);
-    qsizetype debut = p.colonne, fin = p.colonne;
-    while (debut > 0 && t[debut - 1].isLetterOrNumber())
-        --debut;
-    while (fin < t.size() && t[fin].isLetterOrNumber())
-        ++fin;
-    selectionner({p.ligne, debut}, {p.ligne, fin});
+    ajouterLignes(enregistrements, 3);
 }
 
 namespace UNIT6 {

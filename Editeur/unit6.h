@@ -1,8 +1,8 @@
 #pragma once
 
 #include "fenetre.h"
+#include "volet_lignes.h"
 
-#include <QAbstractScrollArea>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,61 +12,14 @@ namespace UNIT6 {
 enum SORTE { BOUCLE, MODULE };
 } // namespace UNIT6
 
-// The trace pane: a read-only text box of lines, without word wrap, that
-// keeps its selection drawn without the focus. It holds the shown trace
-// records as they were read and paints only the lines in view, so a step
-// that appends a hundred thousand records stays instant.
-class TVoletTrace : public QAbstractScrollArea {
+// The trace pane: the texts of the shown trace records, read-only, without
+// scroll bars, its selection drawn alike with or without the focus.
+class TVoletTrace : public VoletLignes {
     Q_OBJECT
 public:
     explicit TVoletTrace(QWidget *parent = nullptr);
-
-    void vider();
     // Trace records, each shown from its fourth character (its text).
-    void ajouterEnregistrements(QList<QString> &&enregistrements);
-    // Lines shown whole.
-    void remplacerLignes(const QStringList &lignes);
-
-    qsizetype nombreLignes() const { return m_lignes.size(); }
-    QString ligne(qsizetype indice) const;
-    QString toPlainText() const;
-
-    // Selects the last line from its first to its last character and
-    // scrolls to it; nothing when the pane is empty.
-    void selectionnerDerniereLigne();
-    QString selectedText() const;
-    // The first visible line (0-based).
-    qsizetype premiereLigneVisible() const;
-
-protected:
-    void paintEvent(QPaintEvent *evenement) override;
-    void resizeEvent(QResizeEvent *evenement) override;
-    void keyPressEvent(QKeyEvent *evenement) override;
-    void mousePressEvent(QMouseEvent *evenement) override;
-    void mouseMoveEvent(QMouseEvent *evenement) override;
-    void mouseDoubleClickEvent(QMouseEvent *evenement) override;
-    void changeEvent(QEvent *evenement) override;
-
-private:
-    struct Position {
-        qsizetype ligne = 0;
-        qsizetype colonne = 0;
-        bool operator<(const Position &p) const { return ligne < p.ligne || (ligne == p.ligne && colonne < p.colonne); }
-        bool operator==(const Position &p) const = default;
-    };
-    QStringView texte(qsizetype indice) const;
-    void ajusterDefilement();
-    void montrerColonne(qsizetype ligne, qsizetype colonne);
-    Position positionEn(const QPoint &point) const;
-    void selectionner(Position ancre, Position fin);
-    qreal largeurTexte(QStringView texte) const;
-    int hauteurLigne() const;
-
-    QList<QString> m_lignes;
-    QList<qint8> m_debuts; // where each line's text starts: 3 for a record, 0 for a line
-    qsizetype m_plusLongue = 0;
-    Position m_ancre;
-    Position m_fin;
+    void ajouterEnregistrements(const QList<QString> &enregistrements);
 };
 
 class EditeurSource;

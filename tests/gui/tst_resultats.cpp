@@ -6,11 +6,10 @@
 #include "installation_temporaire.h"
 #include "rapport_erreur.h"
 #include "test_main.h"
+#include "volet_lignes.h"
 
 #include <QAction>
 #include <QFile>
-#include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
 
@@ -132,7 +131,7 @@ private slots:
         auto noter = [&] {
             vus.append(etats());
             valeurs.append(FENETRE);
-            premieres.append(Form7->RichEdit2->document()->firstBlock().text());
+            premieres.append(Form7->RichEdit2->ligne(0));
         };
         auto commande = ouverture == QLatin1String("res") ? &TForm105::BitBtn_don_resClick
                                                             : &TForm105::BitBtn_don_simClick;
@@ -271,7 +270,7 @@ private slots:
         QFETCH(QString, donnees);
         ecrireSorties("1");
         QFile::remove(m_inst->fichier(absent));
-        Form7->RichEdit1->setPlainText(QStringLiteral("ancien"));
+        Form7->RichEdit1->remplacerOctets("ancien");
         FENETRE = 7;
         RepondeurBoites r;
         QVERIFY(!ouvrir(sim ? &TForm105::BitBtn_don_simClick : &TForm105::BitBtn_don_resClick));
