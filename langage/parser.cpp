@@ -258,7 +258,10 @@ private:
         while (true) {
             while (cur().kind == TokenKind::Semicolon)
                 advance();
-            if (cur().is(closer) || cur().kind == TokenKind::End)
+            // "debut, fin : ENTIER": a reserved word named as a variable, told as such below.
+            const bool misnamed = cur().kind == TokenKind::Keyword &&
+                                  (followedOnLine(TokenKind::Colon) || followedOnLine(TokenKind::Comma));
+            if ((cur().is(closer) && !misnamed) || cur().kind == TokenKind::End)
                 return;
             if (closer == Keyword::DEBUT && cur().kind == TokenKind::Keyword && !cur().is(Keyword::TYPE)) {
                 const TokenKind after = toks_[std::min(pos_ + 1, toks_.size() - 1)]->kind;
@@ -278,7 +281,7 @@ private:
     {
         Decl d;
         d.line = cur().line;
-        if (cur().is(Keyword::TYPE)) {
+        if (cur().is(Keyword::TYPE) && !followedOnLine(TokenKind::Colon) && !followedOnLine(TokenKind::Comma)) {
             advance();
             d.kind = DeclKind::Type;
             const Token& n = expectName("nom de type");
@@ -348,7 +351,9 @@ private:
             while (true) {
                 while (cur().kind == TokenKind::Semicolon)
                     advance();
-                if (cur().is(Keyword::FINSTRUCTURE) || cur().kind == TokenKind::Keyword ||
+                // A reserved word before ":" or "," is a field misnamed, not the structure's end.
+                if ((cur().kind == TokenKind::Keyword && !followedOnLine(TokenKind::Colon) &&
+                     !followedOnLine(TokenKind::Comma)) ||
                     cur().kind == TokenKind::End)
                     break;
                 Decl f;
@@ -499,7 +504,7 @@ private:
         while (true) {
             while (cur().kind == TokenKind::Semicolon)
                 advance();
-            if (isBlockCloser(cur()))
+            if (isBlockCloser(cur()) && !misnamedTarget())
                 return;
             {
                 LineBound bound(*this, true, "instruction inachevée");
@@ -521,6 +526,8 @@ private:
     StmtPtr statement()
     {
         const Token& t = cur();
+        if (misnamedTarget())
+            fail("variable attendue, mot réservé " + describe(t) + " trouvé");
         if (t.kind == TokenKind::Name) {
             // A predefined name is the built-in statement unless it is assigned (a variable
             // that hides it); the checker tells which when the name is hidden.
@@ -547,6 +554,12 @@ private:
         default:
             fail("instruction attendue, mot réservé " + describe(t) + " trouvé");
         }
+    }
+
+    // "fin := 3": a reserved word assigned as if it were a variable.
+    bool misnamedTarget() const
+    {
+        return raw().kind == TokenKind::Keyword && followedOnLine(TokenKind::Assign);
     }
 
     // A name followed on its line by what continues a place: ":=", "[", "." or "^".
