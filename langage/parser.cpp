@@ -821,9 +821,25 @@ private:
     ExprPtr condition(std::string& text)
     {
         ExprPtr e = expression();
+        // The trace shows the condition's code: comments go, and blanks collapse to one.
+        const std::string_view written = text_.substr(e->begin, e->end - e->begin);
         text.clear();
         bool blank = false;
-        for (char c : text_.substr(e->begin, e->end - e->begin)) {
+        bool inString = false;
+        for (std::size_t i = 0; i < written.size(); ++i) {
+            const char c = written[i];
+            if (!inString && c == '/' && i + 1 < written.size() && written[i + 1] == '/') {
+                i = std::min(written.find_first_of("\n\r", i), written.size());
+                blank = true;
+                continue;
+            }
+            if (!inString && c == '/' && i + 1 < written.size() && written[i + 1] == '*') {
+                i = std::min(written.find("*/", i + 2), written.size()) + 1;
+                blank = true;
+                continue;
+            }
+            if (c == '\'')
+                inString = !inString;  // a doubled apostrophe toggles twice; "//" in a string stays
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
                 blank = true;
                 continue;
