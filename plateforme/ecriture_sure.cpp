@@ -81,6 +81,10 @@ int EcritureSure::ouvrir()
     const bool existe = ::stat(m_cible.constData(), &st) == 0;
     if (existe && S_ISDIR(st.st_mode))
         return EISDIR;
+    // A file the user may not write is not his to replace, whatever the
+    // folder allows: the rename below would otherwise take it over.
+    if (existe && ::faccessat(AT_FDCWD, m_cible.constData(), W_OK, AT_EACCESS) != 0)
+        return errno;
     // A rename would give the file to this user and cut its other links.
     if (existe && S_ISREG(st.st_mode)
         && ((::geteuid() != 0 && st.st_uid != ::geteuid()) || st.st_nlink > 1)) {

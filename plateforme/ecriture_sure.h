@@ -19,6 +19,9 @@ int ecrireTout(int fd, const char *donnees, qsizetype taille, qint64 position = 
 // written at the end, after the space it needs has been reserved, so a full
 // disk is still found before the first byte of the file changes.
 //
+// A file that exists and that the user may not write is refused (EACCES),
+// even where the folder would take a new one.
+//
 // Every call gives 0 or the errno of the failure.
 class EcritureSure {
 public:

@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +17,9 @@ Application::Application(int &argc, char **argv)
 {
     setApplicationName(QStringLiteral("Talvenor"));
     setQuitOnLastWindowClosed(false);
+    // A write past a file-size limit (ulimit -f on shared machines) is then a
+    // failed write, reported like a full disk, not the end of the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     installEventFilter(new indications::Filtre(this));
     chargerTraductions(QLocale::system());
 }

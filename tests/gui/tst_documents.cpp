@@ -23,9 +23,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <csignal>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,6 +69,38 @@ void ecrire(const QString &nom, const QByteArray &contenu)
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(contenu);
 }
+
+// The test acts as a plain user meanwhile: root may write any file, so as
+// root it takes the identity of nobody.
+class UtilisateurOrdinaire {
+public:
+    UtilisateurOrdinaire()
+        : m_root(::geteuid() == 0)
+    {
+        if (m_root && ::seteuid(nobody) != 0)
+            qFatal("seteuid");
+    }
+    ~UtilisateurOrdinaire()
+    {
+        if (m_root && ::seteuid(0) != 0)
+            qFatal("seteuid");
+    }
+    UtilisateurOrdinaire(const UtilisateurOrdinaire &) = delete;
+    UtilisateurOrdinaire &operator=(const UtilisateurOrdinaire &) = delete;
+
+    static constexpr uid_t nobody = 65534;
+    // Gives a file or folder made by the test to the user it acts as.
+    static void donner(const QString &nom, mode_t mode)
+    {
+        const QByteArray n = QFile::encodeName(nom);
+        if (::geteuid() == 0)
+            QVERIFY(::chown(n.constData(), nobody, gid_t(-1)) == 0);
+        QVERIFY(::chmod(n.constData(), mode) == 0);
+    }
+
+private:
+    bool m_root;
+};
 
 QString panneau(int i)
 {
@@ -678,6 +711,7 @@ private slots:
 
     // A write that fails half way leaves the old file whole and no stray
     // file beside it (a file-size limit makes the write fail, even as root).
+    // The limit's signal is left as the program sets it: it must not die.
     void ecritureAtomique()
     {
         const QString dossier = m_docs + QStringLiteral("atomique/");
@@ -689,13 +723,11 @@ private slots:
 
         rlimit avant{};
         getrlimit(RLIMIT_FSIZE, &avant);
-        auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limite = avant;
         limite.rlim_cur = 4096;
         setrlimit(RLIMIT_FSIZE, &limite);
         const bool fini = lancer(&TForm105::Enregistrer1Click);
         setrlimit(RLIMIT_FSIZE, &avant);
-        std::signal(SIGXFSZ, ancienSignal);
 
         QVERIFY(!fini);
         QVERIFY(boites.textes()[0].startsWith(QStringLiteral("Unable to create file \"")));
@@ -715,6 +747,74 @@ private slots:
             QCOMPARE(Form105->R1->lignes(), QStringList({"ancien", "texte"}));
             QVERIFY(Form105->R1->modifie());
         }
+    }
+
+    // A file the user may not write is not replaced on Save, even in a folder
+    // where he may create files: the platform's error, the file as it was.
+    void fichierProtege_data()
+    {
+        QTest::addColumn<bool>("aLui");  // the user's own file, read-only; else root's, 0644
+        QTest::newRow("lecture seule") << true;
+        QTest::newRow("fichier de root") << false;
+    }
+    void fichierProtege()
+    {
+        QFETCH(bool, aLui);
+        if (!aLui && ::geteuid() != 0)
+            QSKIP("needs root to own a file the user may not write");
+        const QString dossier = doc(QStringLiteral("protege/"));
+        QDir(dossier).removeRecursively();
+        const QString nom = dossier + QStringLiteral("ro.Txt");
+        ecrire(nom, "ancien contenu\n");
+        for (const QString &d : {m_inst->racine(), m_docs, dossier})
+            UtilisateurOrdinaire::donner(d, 0777);
+        if (aLui)
+            UtilisateurOrdinaire::donner(nom, 0444);
+        struct stat avant {};
+        QVERIFY(::stat(QFile::encodeName(nom).constData(), &avant) == 0);
+        preparer(nom);
+        RepondeurBoites boites;
+        boites.repondre(QMessageBox::Yes); // saved in the Txt format
+        bool fini = true;
+        {
+            UtilisateurOrdinaire utilisateur;
+            fini = lancer(&TForm105::Enregistrer1Click);
+        }
+        QVERIFY(!fini);
+        QCOMPARE(boites.demandes.size(), 2);
+        QVERIFY2(boites.textes()[1].startsWith(QStringLiteral("Unable to create file \"") + nom + "\""),
+                 qPrintable(boites.textes()[1]));
+        QCOMPARE(lire(nom), QByteArray("ancien contenu\n"));
+        struct stat apres {};
+        QVERIFY(::stat(QFile::encodeName(nom).constData(), &apres) == 0);
+        QCOMPARE(apres.st_ino, avant.st_ino);
+        QCOMPARE(apres.st_uid, avant.st_uid);
+        QCOMPARE(QDir(dossier).entryList(QDir::Files | QDir::Hidden), QStringList{"ro.Txt"});
+        QVERIFY(Form105->R1->modifie());
+    }
+
+    // A settings file the user may not write: the text file layer's error,
+    // and the close is not completed.
+    void reglagesProteges()
+    {
+        const QString options = m_inst->fichier(QStringLiteral("Editeur/Options.txt"));
+        ecrire(options, "16777215\n0\n12\n");
+        for (const QString &d : {m_inst->racine(), m_inst->chemin(), m_inst->fichier(QStringLiteral("Editeur"))})
+            UtilisateurOrdinaire::donner(d, 0777);
+        UtilisateurOrdinaire::donner(options, 0444);
+        preparer(doc("x.Alg"), false);
+        Form105->R1->setHauteurPolice(20);
+        RepondeurBoites boites;
+        {
+            UtilisateurOrdinaire utilisateur;
+            Form105->close();
+        }
+        Form105->R1->setHauteurPolice(12);
+        QVERIFY(Form105->isVisible());
+        QCOMPARE(boites.demandes.size(), 1);
+        QVERIFY2(boites.textes()[0].startsWith(QStringLiteral("Access denied\n")), qPrintable(boites.textes()[0]));
+        QCOMPARE(lire(options), QByteArray("16777215\n0\n12\n"));
+        QVERIFY(::chmod(QFile::encodeName(options).constData(), 0644) == 0);
     }
 
     // With a cut-short creation FFILENAME is empty: a named document whose

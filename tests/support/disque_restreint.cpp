@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QTest>
 
-#include <csignal>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -35,13 +34,11 @@ bool DisqueRestreint::pendant(qint64 libre, const std::function<bool()> &command
     }
     rlimit avant{};
     getrlimit(RLIMIT_FSIZE, &avant);
-    auto ancienSignal = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limite = avant;
     limite.rlim_cur = rlim_t(libre);
     setrlimit(RLIMIT_FSIZE, &limite);
     const bool fini = commande();
     setrlimit(RLIMIT_FSIZE, &avant);
-    std::signal(SIGXFSZ, ancienSignal);
     return fini;
 }
 

@@ -7,8 +7,8 @@
 
 // A real disk that a write can fill. As root (CI), a small tmpfs is mounted
 // for the test and filled up to what a case leaves free; otherwise the files
-// stay where they are and a file-size limit (RLIMIT_FSIZE, with SIGXFSZ
-// ignored) stands for the full disk while a command runs.
+// stay where they are and a file-size limit (RLIMIT_FSIZE; the program
+// ignores its signal itself) stands for the full disk while a command runs.
 class DisqueRestreint {
 public:
     DisqueRestreint();
