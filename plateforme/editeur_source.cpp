@@ -11,12 +11,14 @@
 #include <QContextMenuEvent>
 #include <QDateTime>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -30,9 +32,10 @@ constexpr int largeurMarques = 24;
 constexpr int largeurBarres = 4;
 constexpr int largeurSeparation = 3;
 constexpr int largeurGouttiereMinimale = 51;
-// The line numbers keep their own size whatever the text's font height,
-// so that the gutter keeps its width.
-constexpr int taillePoliceNumeros = 9;
+// The line numbers keep their own pixel size whatever the text's font
+// height, so that the gutter keeps its width; never larger than the text,
+// whose lines would else be as far apart as the numbers'.
+constexpr int taillePoliceNumeros = 12;
 // Scintilla leaves this much room right of a line number.
 constexpr int margeApresNumero = 3;
 
@@ -41,6 +44,9 @@ constexpr int marqueEnregistree = 2; // saved change
 constexpr int premierSignet = 3;    // bookmarks 0 to 9: markers 3 to 12
 constexpr int marqueEditee = 13;    // edited since the caret came onto it; never drawn
 constexpr long bitEditee = 1L << marqueEditee;
+constexpr long bitsBarres = (1L << marqueModifiee) | (1L << marqueEnregistree);
+// Put first in the undo step of a trim, so that undo() knows the step.
+constexpr long jetonNettoyage = 0x6E6574;
 
 constexpr int tailleTabulation = 8;
 constexpr int retraitBloc = 2;
@@ -55,6 +61,15 @@ QColor rgb(int r, int g, int b)
 int combinaison(QKeyCombination c)
 {
     return c.toCombined();
+}
+
+// The length of a line without its trailing blanks and tabs.
+qsizetype longueurSansBlancs(const QString &t)
+{
+    qsizetype n = t.size();
+    while (n > 0 && (t[n - 1] == QLatin1Char(' ') || t[n - 1] == QLatin1Char('\t')))
+        --n;
+    return n;
 }
 
 // The digit of Ctrl+Shift+digit, whatever the layout made of the shifted key.
@@ -296,8 +311,15 @@ void EditeurSource::configurerTouches()
 
 int EditeurSource::hauteurParDefaut()
 {
-    const int p = QApplication::font().pointSize();
-    return p > 0 ? p : 10;
+    const int p = QFontInfo(QApplication::font()).pixelSize();
+    return p > 0 ? p : 13;
+}
+
+// Heights are pixel sizes; Scintilla takes points, in hundredths, which the
+// screen's resolution turns back into pixels.
+long EditeurSource::taillePoints(int pixels) const
+{
+    return std::lround(pixels * 72.0 * double(SC_FONT_SIZE_MULTIPLIER) / logicalDpiY());
 }
 
 void EditeurSource::appliquerStyles()
@@ -307,7 +329,7 @@ void EditeurSource::appliquerStyles()
     const int taille = m_hauteur > 0 ? m_hauteur : hauteurParDefaut();
 
     SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, nomPolice);
-    SendScintilla(SCI_STYLESETSIZE, STYLE_DEFAULT, taille);
+    SendScintilla(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, taillePoints(taille));
     SendScintilla(SCI_STYLESETFORE, STYLE_DEFAULT, police);
     SendScintilla(SCI_STYLESETBACK, STYLE_DEFAULT, fond);
     SendScintilla(SCI_STYLECLEARALL);
@@ -315,7 +337,7 @@ void EditeurSource::appliquerStyles()
     // The gutter keeps the button-face colour whatever the text's colours.
     SendScintilla(SCI_STYLESETBACK, STYLE_LINENUMBER, couleurs::versQColor(couleurs::faceBouton));
     SendScintilla(SCI_STYLESETFORE, STYLE_LINENUMBER, couleurs::versQColor(couleurs::texteBouton));
-    SendScintilla(SCI_STYLESETSIZE, STYLE_LINENUMBER, taillePoliceNumeros);
+    SendScintilla(SCI_STYLESETSIZEFRACTIONAL, STYLE_LINENUMBER, taillePoints(std::min(taillePoliceNumeros, taille)));
     for (int m : {margeMarques, margeBarres, margeSeparation}) {
         SendScintilla(SCI_SETMARGINTYPEN, m, static_cast<long>(SC_MARGIN_COLOUR));
         SendScintilla(SCI_SETMARGINBACKN, m, couleurs::versQColor(couleurs::faceBouton));
@@ -431,6 +453,16 @@ QByteArray EditeurSource::texteOctets() const
     return octets;
 }
 
+QStringList EditeurSource::lignesEnregistrees() const
+{
+    auto *moi = const_cast<EditeurSource *>(this);
+    QStringList resultat = lignes();
+    for (long l = moi->SendScintilla(SCI_MARKERNEXT, 0L, bitEditee); l >= 0 && l < resultat.size();
+         l = moi->SendScintilla(SCI_MARKERNEXT, l + 1, bitEditee))
+        resultat[l].truncate(longueurSansBlancs(resultat[l]));
+    return resultat;
+}
+
 QStringList EditeurSource::lignes() const
 {
     auto *moi = const_cast<EditeurSource *>(this);
@@ -476,6 +508,7 @@ void EditeurSource::setLignes(const QStringList &lignes)
     SendScintilla(SCI_MARKERDELETEALL, -1);
     m_editees.clear();
     m_editeesDeplacees = false;
+    m_refaireDouble.clear();
     SendScintilla(SCI_GOTOPOS, 0UL);
     m_chargement = false;
     ajusterNumeros();
@@ -492,9 +525,15 @@ void EditeurSource::remplacerLignesAnnulable(const QStringList &lignes)
     SendScintilla(SCI_GOTOPOS, 0UL);
 }
 
+// A new text: nothing of it is changed yet, so its line shows no bar.
 void EditeurSource::viderAnnulable()
 {
     remplacerLignesAnnulable(QStringList());
+    SendScintilla(SCI_MARKERDELETEALL, static_cast<long>(marqueModifiee));
+    SendScintilla(SCI_MARKERDELETEALL, static_cast<long>(marqueEnregistree));
+    SendScintilla(SCI_MARKERDELETEALL, static_cast<long>(marqueEditee));
+    m_editees.clear();
+    m_editeesDeplacees = false;
 }
 
 void EditeurSource::setModifie(bool modifie)
@@ -540,11 +579,24 @@ void EditeurSource::setMasquerSelection(bool masquer)
 }
 
 void EditeurSource::surModification(int position, int type, const char *texte, int longueur, int lignesAjoutees,
-                                    int, int, int, int, int)
+                                    int, int, int, int jeton, int)
 {
     if (m_chargement)
         return;
     const bool parAnnulation = type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO);
+    if (type & SC_MOD_CONTAINER) {
+        if ((type & SC_PERFORMED_UNDO) && (jeton == jetonNettoyage || position == jetonNettoyage))
+            m_nettoyageDefait = true;
+        return;
+    }
+    if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE | SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)))
+        return;
+    // A new step clears the redo history.
+    if (!parAnnulation)
+        m_refaireDouble.clear();
+    // The trim changes neither the modified flag nor the change bars.
+    if (m_nettoyage)
+        return;
     if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) {
         // Only the reduced notifications are read this way; the full ones
         // report the same change again once it is done.
@@ -640,19 +692,30 @@ void EditeurSource::quitterLignesEditees()
         m_editeesDeplacees = false;
     }
     const int courante = ligneCurseur();
-    QVector<int> restent;
-    m_nettoyage = true;
+    QVector<int> restent, quittees;
     for (int l : std::as_const(m_editees)) {
         if (l == courante) {
             restent.append(l);
             continue;
         }
         SendScintilla(SCI_MARKERDELETE, static_cast<unsigned long>(l), static_cast<long>(marqueEditee));
-        enleverBlancsFinaux(l);
+        const QString t = ligne(l);
+        if (longueurSansBlancs(t) < t.size())
+            quittees.append(l);
     }
-    appliquerEnAttente();
-    m_nettoyage = false;
     m_editees = restent;
+    if (quittees.isEmpty())
+        return;
+    // One undo step, recognised by undo() as a trim unless it is part of
+    // the step being made.
+    m_nettoyage = true;
+    beginUndoAction();
+    if (!m_groupeOuvert)
+        SendScintilla(SCI_ADDUNDOACTION, jetonNettoyage, 0L);
+    for (int l : std::as_const(quittees))
+        enleverBlancsFinaux(l);
+    endUndoAction();
+    m_nettoyage = false;
 }
 
 // A caret moved by a command rather than by a key or a click of the user:
@@ -697,18 +760,31 @@ void EditeurSource::keyPressEvent(QKeyEvent *e)
     const bool retour = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !isReadOnly();
     // The line left by a new line end loses its trailing blanks in the same
     // undo step.
-    if (retour)
+    if (retour) {
         beginUndoAction();
+        m_groupeOuvert = true;
+    }
     QsciScintilla::keyPressEvent(e);
     quitterLignesEditees();
-    if (retour)
+    if (retour) {
+        m_groupeOuvert = false;
         endUndoAction();
+    }
 }
 
 bool EditeurSource::toucheParticuliere(QKeyEvent *e)
 {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const int k = e->key();
+    // The key table's undo and redo, through undo() and redo().
+    const int touche = combinaison(QKeyCombination(mods, Qt::Key(k)));
+    for (const auto commande : {QsciCommand::Undo, QsciCommand::Redo}) {
+        const QsciCommand *c = standardCommands()->find(commande);
+        if (c && touche != 0 && (c->key() == touche || c->alternateKey() == touche)) {
+            commande == QsciCommand::Undo ? undo() : redo();
+            return true;
+        }
+    }
     if (k == Qt::Key_Tab && mods == Qt::NoModifier && !hasSelectedText()) {
         tabulationIntelligente();
         return true;
@@ -807,9 +883,7 @@ void EditeurSource::tabulationIntelligente()
 void EditeurSource::enleverBlancsFinaux(int l)
 {
     const QString t = ligne(l);
-    qsizetype n = t.size();
-    while (n > 0 && (t[n - 1] == QLatin1Char(' ') || t[n - 1] == QLatin1Char('\t')))
-        --n;
+    const qsizetype n = longueurSansBlancs(t);
     if (n == t.size())
         return;
     const long debut = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(l));
@@ -899,6 +973,29 @@ void EditeurSource::cut()
 {
     SansAvisDeTexte sansAvis(this);
     QsciScintilla::cut();
+}
+
+void EditeurSource::undo()
+{
+    if (!isUndoAvailable())
+        return;
+    SansAvisDeTexte sansAvis(this);
+    m_nettoyageDefait = false;
+    QsciScintilla::undo();
+    const bool double_ = m_nettoyageDefait && isUndoAvailable();
+    m_nettoyageDefait = false;
+    if (double_)
+        QsciScintilla::undo();
+    m_refaireDouble.append(double_);
+}
+
+void EditeurSource::redo()
+{
+    SansAvisDeTexte sansAvis(this);
+    const bool double_ = !m_refaireDouble.isEmpty() && m_refaireDouble.takeLast();
+    QsciScintilla::redo();
+    if (double_)
+        QsciScintilla::redo();
 }
 
 void EditeurSource::inputMethodEvent(QInputMethodEvent *e)

@@ -51,10 +51,18 @@ public:
     void viderAnnulable();
     // The text as one byte string in which every line is followed by LF.
     QByteArray texteOctets() const;
+    // The lines as they will be once the caret has left them: the trailing
+    // blanks of the lines being edited are not part of the text, so this is
+    // what a save writes.
+    QStringList lignesEnregistrees() const;
 
     // Paste and cut, as the user's own edits.
     void paste() override;
     void cut() override;
+    // Undoing a trim of trailing blanks also undoes the edit that made them,
+    // and redoing that edit trims them again: the trim is no step of its own.
+    void undo() override;
+    void redo() override;
 
     // The modified flag: set by every change of the text, and by callers.
     // Clearing it turns the change bars of the changed lines into saved ones.
@@ -64,8 +72,9 @@ public:
     bool modeInsertion() const;
     void setModeInsertion(bool insertion);
 
-    // Colours are colour codes (plateforme/couleurs.h); the height is in the
-    // font-height unit, 0 meaning the default height.
+    // Colours are colour codes (plateforme/couleurs.h); the height is the
+    // font's pixel size (its em), whatever the screen's resolution, 0 meaning
+    // the default height.
     std::int32_t couleurFond() const { return m_fond; }
     std::int32_t couleurPolice() const { return m_police; }
     int hauteurPolice() const { return m_hauteur; }
@@ -119,6 +128,7 @@ private:
     void configurerMarges();
     void configurerTouches();
     void appliquerStyles();
+    long taillePoints(int pixels) const;
     bool toucheParticuliere(QKeyEvent *evenement);
     void tabulationIntelligente();
     void insererLigne();
@@ -158,6 +168,11 @@ private:
     bool m_editeesDeplacees = false;
     bool m_verificationPrevue = false;
     bool m_nettoyage = false; // trimming: not an edit of its own
+    bool m_groupeOuvert = false; // the trim joins the undo step being made
+    bool m_nettoyageDefait = false;
+    // One entry per step of the redo history that undo() made: whether it
+    // took a trim and the edit before it together.
+    QVector<bool> m_refaireDouble;
 };
 
 // SETSELLENGTH: the control's selection end := its selection start + n.

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMouseEvent>
+#include <QSignalSpy>
+
+#include <cmath>
 
 class TestEditeurSource : public QObject {
     Q_OBJECT
@@ -259,20 +262,181 @@ private slots:
         }
     }
 
-    // Undoing the typing gives back the blanks it removed: nothing trims them
-    // again, and the redo is still there.
+    // Undoing the line end gives back the blanks it removed: nothing trims
+    // them again, and the redo is still there.
     void annulerApresNettoyage()
     {
         m_e->setLignes({"x", ""});
         m_e->setSelStart(3);
         QTest::keyClicks(m_e, "ab  ");
-        QTest::keyClick(m_e, Qt::Key_Up);
-        QCOMPARE(m_e->lignes(), QStringList({"x", "ab"}));
+        QTest::keyClick(m_e, Qt::Key_Return);
+        QCOMPARE(m_e->lignes(), QStringList({"x", "ab", ""}));
         QTest::keyClick(m_e, Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(m_e, Qt::Key_Up);
         QCOMPARE(m_e->lignes(), QStringList({"x", "ab  "}));
         QTest::keyClick(m_e, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_e->lignes(), QStringList({"x", "ab", ""}));
+    }
+
+    // The trim on leaving a line is no undo step of its own: one undo takes
+    // back the typing with it, one redo brings both again, whichever way the
+    // caret left the line and whichever command undoes.
+    void annulerLaFrappeNettoyee_data()
+    {
+        QTest::addColumn<QString>("sortie");
+        QTest::addColumn<QString>("annulation");
+        QTest::newRow("haut, Ctrl+Z") << "haut" << "ctrl";
+        QTest::newRow("haut, Alt+Retour arriere") << "haut" << "alt";
+        QTest::newRow("haut, commande") << "haut" << "commande";
+        QTest::newRow("clic, Ctrl+Z") << "clic" << "ctrl";
+        QTest::newRow("par programme, Ctrl+Z") << "programme" << "ctrl";
+        QTest::newRow("collage, Ctrl+Z") << "collage" << "ctrl";
+    }
+    void annulerLaFrappeNettoyee()
+    {
+        QFETCH(QString, sortie);
+        QFETCH(QString, annulation);
+        m_e->setLignes({"x", "", "y"});
+        m_e->setSelStart(3);
+        if (sortie == "collage") {
+            QApplication::clipboard()->setText(QStringLiteral("ab  "));
+            m_e->paste();
+        } else {
+            QTest::keyClicks(m_e, "ab  ");
+        }
+        if (sortie == "clic")
+            clics(1, point(1));
+        else if (sortie == "programme")
+            m_e->setSelStart(1);
+        else
+            QTest::keyClick(m_e, Qt::Key_Up);
+        QTRY_COMPARE(m_e->lignes(), QStringList({"x", "ab", "y"}));
+        if (annulation == "ctrl")
+            QTest::keyClick(m_e, Qt::Key_Z, Qt::ControlModifier);
+        else if (annulation == "alt")
+            QTest::keyClick(m_e, Qt::Key_Backspace, Qt::AltModifier);
+        else
+            m_e->undo();
+        QCOMPARE(m_e->lignes(), QStringList({"x", "", "y"}));
+        QVERIFY(!m_e->isUndoAvailable());
+        QTest::keyClick(m_e, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_e->lignes(), QStringList({"x", "ab", "y"}));
+        QVERIFY(!m_e->isRedoAvailable());
+        m_e->undo();
+        QCOMPARE(m_e->lignes(), QStringList({"x", "", "y"}));
+    }
+
+    // An edit after the trim is undone alone, then the typing with its trim.
+    void annulerApresUneAutreFrappe()
+    {
+        m_e->setLignes({"x", ""});
+        m_e->setSelStart(3);
+        QTest::keyClicks(m_e, "ab  ");
+        QTest::keyClick(m_e, Qt::Key_Up);
+        QTest::keyClick(m_e, Qt::Key_Home);
+        QTest::keyClicks(m_e, "z");
+        QCOMPARE(m_e->lignes(), QStringList({"zx", "ab"}));
+        QTest::keyClick(m_e, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(m_e->lignes(), QStringList({"x", "ab"}));
+        QTest::keyClick(m_e, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_e->lignes(), QStringList({"x", ""}));
+        QTest::keyClick(m_e, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(m_e, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_e->lignes(), QStringList({"zx", "ab"}));
+    }
+
+    // Once the text is saved, the trim of the line being edited marks nothing:
+    // the saved text never held those blanks.
+    void nettoyageApresEnregistrement()
+    {
+        m_e->setLignes({"x", "y"});
+        m_e->setSelStart(4);
+        QTest::keyClicks(m_e, "  ");
+        QVERIFY(m_e->modifie());
+        QCOMPARE(m_e->barreModification(1), 1);
+        QCOMPARE(m_e->lignesEnregistrees(), QStringList({"x", "y"}));
+        m_e->setModifie(false); // saved
+        QSignalSpy changements(m_e, &EditeurSource::changement);
+        QTest::keyClick(m_e, Qt::Key_Up);
+        QCOMPARE(m_e->lignes(), QStringList({"x", "y"}));
+        QVERIFY(!m_e->modifie());
+        QCOMPARE(m_e->barreModification(0), 0);
+        QCOMPARE(m_e->barreModification(1), 2);
+        QCOMPARE(changements.count(), 0);
+        // Undoing then goes back beyond the save.
+        m_e->undo();
+        QCOMPARE(m_e->lignes(), QStringList({"x", "y"}));
+        QVERIFY(m_e->modifie());
+    }
+
+    // The lines a save writes: the edited lines without their trailing
+    // blanks, the others as they are.
+    void lignesEnregistrees_data()
+    {
+        QTest::addColumn<QStringList>("avant");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("frappe");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::addColumn<QStringList>("enregistrees");
+        QTest::newRow("blancs tapes") << QStringList{"x  ", "", "y"} << 5 << "ab   "
+                                      << QStringList{"x  ", "ab   ", "y"} << QStringList{"x  ", "ab", "y"};
+        QTest::newRow("blancs non tapes") << QStringList{"x  ", "b  ", "y"} << 5 << "a"
+                                          << QStringList{"x  ", "ab  ", "y"} << QStringList{"x  ", "ab", "y"};
+        QTest::newRow("rien de tape") << QStringList{"x  ", "b  "} << 5 << ""
+                                      << QStringList{"x  ", "b  "} << QStringList{"x  ", "b  "};
+        QTest::newRow("ligne vide de blancs") << QStringList{"x", ""} << 3 << "   "
+                                              << QStringList{"x", "   "} << QStringList{"x", ""};
+    }
+    void lignesEnregistrees()
+    {
+        QFETCH(QStringList, avant);
+        QFETCH(int, position);
+        QFETCH(QString, frappe);
+        QFETCH(QStringList, lignes);
+        QFETCH(QStringList, enregistrees);
+        m_e->setLignes(avant);
+        m_e->setSelStart(position);
+        QTest::keyClicks(m_e, frappe);
+        QCOMPARE(m_e->lignes(), lignes);
+        QCOMPARE(m_e->lignesEnregistrees(), enregistrees);
+    }
+
+    // A new text shows no change bar, before or after it is marked saved.
+    void texteNeufSansBarre()
+    {
+        m_e->setLignes({"a", "b"});
+        QTest::keyClicks(m_e, "x");
+        m_e->setModifie(false);
+        QTest::keyClicks(m_e, "y");
+        m_e->viderAnnulable();
+        QCOMPARE(m_e->barreModification(0), 0);
+        m_e->setModifie(false);
+        QCOMPARE(m_e->barreModification(0), 0);
+        QTest::keyClicks(m_e, "z");
+        QCOMPARE(m_e->barreModification(0), 1);
+    }
+
+    // The font height is the font's pixel size, whatever the screen's
+    // resolution: the lines are as far apart as that font's lines.
+    void hauteurEnPixels_data()
+    {
+        QTest::addColumn<int>("hauteur");
+        QTest::newRow("8") << 8;
+        QTest::newRow("9") << 9;
+        QTest::newRow("14") << 14;
+        QTest::newRow("32") << 32;
+    }
+    void hauteurEnPixels()
+    {
+        QFETCH(int, hauteur);
+        m_e->setHauteurPolice(hauteur);
+        QFont police(QStringLiteral("DejaVu Sans Mono"));
+        police.setPixelSize(hauteur);
+        const QFontMetricsF mesure(police);
+        const int interligne = int(m_e->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL));
+        QVERIFY2(std::abs(interligne - mesure.height()) <= 1.0,
+                 qPrintable(QStringLiteral("%1 against %2").arg(interligne).arg(mesure.height())));
+        QCOMPARE(m_e->hauteurPolice(), hauteur);
     }
 
     // Each bookmark shows its own number: two bookmarks do not look alike,
