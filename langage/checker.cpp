@@ -659,6 +659,14 @@ private:
                                  (isBuiltinStatement(b) ? "l'instruction prédéfinie " : "la fonction prédéfinie ") +
                                  std::string(keywordName(b)) + " s'écrit avec ses arguments : " +
                                  quoted(std::string(keywordName(b)) + "(...)") + ")");
+            if (current_ != &out_.main)
+                for (const VariableInfo* v : out_.main.locals)
+                    if (upperKey(v->name) == key)
+                        fail(e.line, "variable " + quoted(e.text) + " non déclarée dans le module " +
+                                         current_->name + " : un module ne voit que ses paramètres et "
+                                         "ses propres variables (" + quoted(v->name) +
+                                         " est une variable de l'algorithme principal, passez-la en "
+                                         "paramètre)");
             fail(e.line, "variable " + quoted(e.text) + " non déclarée");
         }
         const VariableInfo* v = it->second;
