@@ -8,6 +8,7 @@ namespace orvo {
 namespace {
 
 constexpr std::size_t kMaxNameLength = 64;
+constexpr const char* kDoubledApostrophe = " (une apostrophe dans une chaîne se double : 'l''arbre')";
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -192,8 +193,20 @@ private:
             }
         }
         const std::string_view w = s_.substr(start, i_ - start);
-        if (accented)
-            return accentedWord(w);
+        if (upperKey(w) == "JUSQU" && at(i_) == '\'') {
+            std::size_t k = i_ + 1;
+            while (isWordByte(at(k)))
+                ++k;
+            return compileError(line_, "mot " + quoted(s_.substr(start, k - start)) +
+                                           " mal écrit : écrivez " + quoted("JUSQUA") + ", sans apostrophe");
+        }
+        if (accented) {
+            // "'l'école'": the word was meant inside the string that ends just before it.
+            Diagnostic d = accentedWord(w);
+            if (!out.empty() && out.back().kind == TokenKind::String && out.back().endOffset() == start)
+                d.message += kDoubledApostrophe;
+            return d;
+        }
         if (w[0] == '_')
             return compileError(line_, "nom " + quoted(w) + " : un nom commence par une lettre");
         const Keyword kw = keywordOf(w);  // a predefined name (RACINE, TETE...) is a name
@@ -283,8 +296,13 @@ private:
     {
         const std::size_t start = i_++;
         while (true) {
-            if (i_ >= s_.size() || s_[i_] == '\n' || s_[i_] == '\r')
-                return compileError(line_, "chaîne non terminée : l'apostrophe de fin manque sur la ligne");
+            if (i_ >= s_.size() || s_[i_] == '\n' || s_[i_] == '\r') {
+                // "'l'arbre'": an apostrophe right after a letter was likely meant inside a string.
+                const bool afterLetter = start > 0 && (isAsciiLetter(s_[start - 1]) ||
+                                                       (static_cast<unsigned char>(s_[start - 1]) & 0x80));
+                return compileError(line_, std::string("chaîne non terminée : l'apostrophe de fin manque sur la ligne") +
+                                               (afterLetter ? kDoubledApostrophe : ""));
+            }
             if (s_[i_] == '\'') {
                 if (at(i_ + 1) == '\'') {
                     i_ += 2;

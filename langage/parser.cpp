@@ -199,7 +199,12 @@ private:
 
     [[noreturn]] void fail(std::string message) const
     {
-        throw ParseFailure{compileError(cur().line, std::move(message))};
+        // "'l'arbre'": a word stuck to the string before it was meant inside that string.
+        const Token& t = cur();
+        if ((t.kind == TokenKind::Name || t.kind == TokenKind::Keyword) && pos_ > 0 &&
+            prev().kind == TokenKind::String && prev().endOffset() == t.offset)
+            message += " (une apostrophe dans une chaîne se double : 'l''arbre')";
+        throw ParseFailure{compileError(t.line, std::move(message))};
     }
 
     // what: a quoted word ("FINSI") or a noun; feminine nouns take "attendue".
