@@ -235,6 +235,8 @@ private:
             }
             k += n;
         }
+        if (known && !orvoInstead(plain).empty())
+            return compileError(line_, "mot " + quoted(w) + " inconnu : " + std::string(orvoInstead(plain)));
         if (known && keywordOf(plain) != Keyword::None)
             return compileError(line_, "mot " + quoted(w) + " mal écrit : les mots réservés ne prennent "
                                        "pas d'accent, écrivez " + quoted(plain));

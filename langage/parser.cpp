@@ -533,6 +533,8 @@ private:
         const Token& t = cur();
         if (misnamedTarget())
             fail("variable attendue, mot réservé " + describe(t) + " trouvé");
+        if (t.kind == TokenKind::Name && !startsPlace() && !followedOnLine(TokenKind::LParen))
+            otherPseudoCode(t);
         if (t.kind == TokenKind::Name) {
             // A predefined name is the built-in statement unless it is assigned (a variable
             // that hides it); the checker tells which when the name is hidden.
@@ -565,6 +567,34 @@ private:
     bool misnamedTarget() const
     {
         return raw().kind == TokenKind::Keyword && followedOnLine(TokenKind::Assign);
+    }
+
+    // A word of other pseudo-codes at the start of a statement that is no assignment.
+    void otherPseudoCode(const Token& t) const
+    {
+        if (!orvoInstead(t.text).empty())
+            fail("mot " + quoted(t.text) + " inconnu : " + std::string(orvoInstead(t.text)));
+        const Token& n = *toks_[std::min(pos_ + 1, toks_.size() - 1)];
+        if (upperKey(t.text) == "TANT" && n.kind == TokenKind::Name && upperKey(n.text) == "QUE" &&
+            n.line == t.endLine)
+            fail(quoted(t.text + " " + n.text) + " mal écrit : Orvo écrit \"TANTQUE\", en un seul mot");
+    }
+
+    // The word that closes a SI, TANTQUE or POUR is missing where cur() stands.
+    [[noreturn]] void closerExpected(Keyword closer, Keyword opener) const
+    {
+        if (splitCloser(opener)) {
+            const Token& n = *toks_[pos_ + 1];
+            fail(quoted(raw().text + " " + n.text) + " mal écrit : Orvo écrit " +
+                 quoted(keywordName(closer)) + ", en un seul mot");
+        }
+        expected(quoted(keywordName(closer)));
+    }
+    // "FIN SI": the closer of a SI, TANTQUE or POUR written in two words.
+    bool splitCloser(Keyword opener) const
+    {
+        const Token& n = *toks_[std::min(pos_ + 1, toks_.size() - 1)];
+        return raw().is(Keyword::FIN) && n.is(opener) && n.line == raw().endLine;
     }
 
     // A name followed on its line by what continues a place: ":=", "[", "." or "^".
@@ -616,8 +646,15 @@ private:
             s->elseLine = advance().line;
             block(s->elseBody);
         }
-        if (!cur().is(Keyword::FINSI))
-            expected("\"FINSI\"");
+        if (!cur().is(Keyword::FINSI)) {
+            // "SINON SI ... FINSI" closes the inner SI only: the outer one needs its own FINSI.
+            if (s->hasElse && !s->elseBody.empty() && s->elseBody.front()->kind == StmtKind::If &&
+                s->elseBody.front()->line == s->elseLine && !splitCloser(Keyword::SI))
+                fail("\"FINSI\" attendu, " + describe(cur()) + " trouvé (le SI écrit après SINON ligne " +
+                     std::to_string(s->elseLine) + " a son propre \"FINSI\" : écrivez FINSI FINSI pour "
+                     "fermer aussi celui de la ligne " + std::to_string(s->line) + ")");
+            closerExpected(Keyword::FINSI, Keyword::SI);
+        }
         s->endLine = advance().line;
         return s;
     }
@@ -633,7 +670,7 @@ private:
         Nest nest(*this, s->line);
         block(s->body);
         if (!cur().is(Keyword::FINTANTQUE))
-            expected("\"FINTANTQUE\"");
+            closerExpected(Keyword::FINTANTQUE, Keyword::TANTQUE);
         s->endLine = advance().line;
         return s;
     }
@@ -659,7 +696,7 @@ private:
         Nest nest(*this, s->line);
         block(s->body);
         if (!cur().is(Keyword::FINPOUR))
-            expected("\"FINPOUR\"");
+            closerExpected(Keyword::FINPOUR, Keyword::POUR);
         s->endLine = advance().line;
         return s;
     }

@@ -67,6 +67,16 @@ std::string_view keywordName(Keyword k)
     return kNames[static_cast<std::size_t>(k)];
 }
 
+std::string_view orvoInstead(std::string_view word)
+{
+    const std::string key = upperKey(word);
+    if (key == "REPETER")
+        return "Orvo n'a pas de boucle REPETER ... JUSQUA, écrivez TANTQUE condition FAIRE ... FINTANTQUE";
+    if (key == "SINONSI")
+        return "Orvo écrit \"SINON SI\", en deux mots, et ce SI se ferme par son propre \"FINSI\"";
+    return {};
+}
+
 std::string describe(const Token& t)
 {
     if (t.kind == TokenKind::End)

@@ -74,6 +74,9 @@ bool isBuiltinStatement(Keyword k);
 std::string_view keywordName(Keyword k);
 // Upper-case ASCII copy: the key under which names are compared.
 std::string upperKey(std::string_view word);
+// For a word of other pseudo-codes that Orvo writes otherwise (REPETER, SINONSI; any case),
+// what Orvo writes, to follow a message; empty for any other word.
+std::string_view orvoInstead(std::string_view word);
 // How a token is named in messages: its spelling, or "fin du texte".
 std::string describe(const Token& t);
 
