@@ -392,8 +392,6 @@ void TForm105::FormCreate()
             Form105->afficher_hint(h);
     });
     R1->setModifie(false);
-    // The text takes the keys from the first opening on, not the first button.
-    R1->setFocus();
 }
 
 // Opening steps: each time the welcome window opens the editor. A return of
@@ -401,6 +399,9 @@ void TForm105::FormCreate()
 // modified mark set meanwhile is never lost.
 void TForm105::FormActivate()
 {
+    // The text takes the keys at every opening, not the first button nor the
+    // control that had the focus when the editor was last closed.
+    R1->setFocus();
     StatusBar1->panneau(1)->setText(QString());
     R1->setModifie(false);
     HTMLHelpDatabase1->setBaseURL(QStringLiteral("file://") + CHEMIN + QStringLiteral("Expose/"));

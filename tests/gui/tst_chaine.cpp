@@ -75,6 +75,29 @@ private slots:
         QCOMPARE(texteEditeur, QStringLiteral("gardé"));
     }
 
+    // Every opening gives the text the keys, also after another control of
+    // the editor had the focus when it was last closed.
+    void focusDansLeTexteAChaqueOuverture()
+    {
+        QWidget *auRetour = nullptr;
+        surProchaineFenetreModale([&](QWidget *w) {
+            surProchaineFenetreModale([&](QWidget *e) {
+                Form105->BitBtn5->setFocus();
+                QCOMPARE(Form105->focusWidget(), static_cast<QWidget *>(Form105->BitBtn5));
+                e->close();
+            });
+            form600->BitBtn3->click();
+            surProchaineFenetreModale([&](QWidget *e) {
+                auRetour = Form105->focusWidget();
+                e->close();
+            });
+            form600->BitBtn3->click();
+            w->close();
+        });
+        form1->Button1->click();
+        QCOMPARE(auRetour, static_cast<QWidget *>(Form105->R1));
+    }
+
     void texteAccueilManquant()
     {
         RepondeurBoites r;

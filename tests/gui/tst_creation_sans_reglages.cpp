@@ -35,6 +35,14 @@ private slots:
         QCOMPARE(Form105->R1->hauteurPolice(), 9);
         // The windows after the editor were still created.
         QVERIFY(Form4 != nullptr);
+        // And the editor, once opened, gives its text the keys.
+        QWidget *focus = nullptr;
+        surProchaineFenetreModale([&](QWidget *e) {
+            focus = Form105->focusWidget();
+            e->close();
+        });
+        Form105->montrerModal();
+        QCOMPARE(focus, static_cast<QWidget *>(Form105->R1));
     }
 };
 
