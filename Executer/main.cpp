@@ -9,9 +9,10 @@
 
 namespace {
 
-// Two settings for the tests, out of reach of the command lines the editor writes:
+// Settings for the tests, out of reach of the command lines the editor writes:
 // ORVO_SANS_RACCOURCIS=1 runs everything on the general nodes (the differential test compares
-// both ways), ORVO_LIMITE_SECONDES=n shortens the time limit so that a test of it ends soon.
+// both ways); ORVO_LIMITE_SECONDES and ORVO_LIMITE_INSTRUCTIONS lower the time and statement
+// limits (never raise them), so that a test reaching them ends soon.
 orvo::ExecutorSettings settingsFromEnvironment()
 {
     orvo::ExecutorSettings s;
@@ -20,7 +21,12 @@ orvo::ExecutorSettings settingsFromEnvironment()
     if (const char* v = std::getenv("ORVO_LIMITE_SECONDES")) {
         const int n = std::atoi(v);
         if (n >= 1 && n < 30)
-            s.maxSeconds = n;  // never longer than the real limit
+            s.maxSeconds = n;
+    }
+    if (const char* v = std::getenv("ORVO_LIMITE_INSTRUCTIONS")) {
+        const long long n = std::atoll(v);
+        if (n >= 1 && n < s.maxStatements)
+            s.maxStatements = n;
     }
     return s;
 }

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <limits>
 #include <new>
+#include <system_error>
 
 namespace orvo {
 
@@ -118,29 +119,83 @@ double processSeconds()
 
 } // namespace
 
-Context::Context(const CheckedProgram& program_, const RunOptions& options_, RunIO& io_)
-    : program(program_), options(options_), io(io_), tracer(io_.trace), budget(options_.memoryLimit),
-      heap(budget), random(options_.seed), started(std::chrono::steady_clock::now())
+TimeWatch::TimeWatch(double seconds, std::atomic<std::uint64_t>& nextCheck)
+    : seconds_(seconds), nextCheck_(nextCheck), cpuStarted_(processSeconds()),
+      started_(std::chrono::steady_clock::now())
 {
-    nextCheck = 4096;
-    maxDepth = options.maxDepth;
-    cpuStarted = processSeconds();
+    try {
+        thread_ = std::thread([this] { watch(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the time is still looked at with the other limits.
+    }
 }
 
+TimeWatch::~TimeWatch()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+double TimeWatch::cpu() const
+{
+    return processSeconds() - cpuStarted_;
+}
+
+double TimeWatch::wall() const
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+}
+
+// Computing time is the processor time of the run; a run starved by a busy machine is still
+// stopped once three times the limit has passed on the clock.
+bool TimeWatch::over() const
+{
+    return cpu() > seconds_ || wall() > 3 * seconds_;
+}
+
+void TimeWatch::watch()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stop_) {
+        if (over()) {
+            up_.store(true);
+            nextCheck_.store(0);
+            return;
+        }
+        // The processor time grows no faster than the clock: sleeping what is left of the limit
+        // cannot pass it by more than a wake-up's delay.
+        const double left = std::min(seconds_ - cpu(), 3 * seconds_ - wall());
+        wake_.wait_for(lock, std::chrono::duration<double>(std::clamp(left, 0.002, 60.0)));
+    }
+}
+
+Context::Context(const CheckedProgram& program_, const RunOptions& options_, RunIO& io_)
+    : program(program_), options(options_), io(io_), tracer(io_.trace), budget(options_.memoryLimit),
+      heap(budget), random(options_.seed), time(options_.maxSeconds, nextCheck)
+{
+    nextTimeCheck = std::min<std::uint64_t>(4096, static_cast<std::uint64_t>(options.maxStatements) + 1);
+    nextCheck = nextTimeCheck;
+    if (time.up())
+        nextCheck = 0;  // stored after: the watch's 0 is never lost
+    maxDepth = options.maxDepth;
+}
 
 void Context::checkTime()
 {
-    // Computing time is the processor time of the run; a run starved by a busy machine is
-    // still stopped once three times the limit has passed on the clock.
-    const double cpu = processSeconds() - cpuStarted;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (cpu > options.maxSeconds || wall > 3 * options.maxSeconds)
+    if (time.up() || time.over())
         fault("l'algorithme semble ne pas se terminer : plus de " +
               std::to_string(static_cast<int>(options.maxSeconds)) + " secondes de calcul");
 }
 
 void Context::checkLimits()
 {
+    if (time.up())
+        checkTime();
     bool soon = false;
     if (heap.buryPending) {
         if (depth == 0)
@@ -156,6 +211,8 @@ void Context::checkLimits()
         nextTimeCheck = std::min<std::uint64_t>(steps + 16384, static_cast<std::uint64_t>(options.maxStatements) + 1);
     }
     nextCheck = soon ? steps + 1 : nextTimeCheck;
+    if (time.up())
+        nextCheck = 0;  // the watch may have lowered it just before
 }
 
 } // namespace orvo

@@ -5,10 +5,14 @@
 #include "interpreter.h"
 #include "values.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvo {
@@ -68,6 +72,35 @@ private:
     std::uint64_t state_;
 };
 
+// Watches the computing time of a run from a thread of its own, so that the run is stopped at
+// its next statement once the time is up, however long each statement takes: it lowers the
+// statement count's next check to 0, which the count's only test then sees.
+class TimeWatch {
+public:
+    TimeWatch(double seconds, std::atomic<std::uint64_t>& nextCheck);
+    ~TimeWatch();
+    TimeWatch(const TimeWatch&) = delete;
+    TimeWatch& operator=(const TimeWatch&) = delete;
+
+    bool up() const { return up_.load(); }
+    // The processor time of the run and the time on the clock since it started.
+    double cpu() const;
+    double wall() const;
+    bool over() const;
+
+private:
+    void watch();
+    double seconds_;
+    std::atomic<std::uint64_t>& nextCheck_;
+    std::atomic<bool> up_{false};
+    double cpuStarted_ = 0;
+    std::chrono::steady_clock::time_point started_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 struct Context {
     Context(const CheckedProgram& program, const RunOptions& options, RunIO& io);
 
@@ -77,7 +110,8 @@ struct Context {
     Value* fp = nullptr;         // cells of the running module
     int line = 0;                // line of the statement being executed
     std::uint64_t steps = 0;
-    std::uint64_t nextCheck = 0;
+    // The count at which the limits are looked at; lowered to 0 by the time watch.
+    std::atomic<std::uint64_t> nextCheck{0};
     std::uint64_t nextTimeCheck = 4096;
     TraceObserver* tracer = nullptr;  // null while not tracing (no trace, or an untraced turn)
     int depth = 0;
@@ -85,8 +119,7 @@ struct Context {
     MemoryBudget budget;
     Heap heap;
     Random random;
-    std::chrono::steady_clock::time_point started;
-    double cpuStarted = 0;
+    TimeWatch time;
 
     // Counts one statement; the limits are looked at every few thousand.
     void tick()

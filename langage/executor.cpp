@@ -141,6 +141,7 @@ std::optional<Diagnostic> execute(const Request& r, OutputFile& data, OutputFile
     options.loopLimit = r.loopLimit;
     options.shortcuts = r.settings.shortcuts;
     options.maxSeconds = r.settings.maxSeconds;
+    options.maxStatements = r.settings.maxStatements;
     RunIO io;
     io.data = &data;
     io.results = &results;

@@ -16,6 +16,8 @@ say what the executor must leave, as comments of the language:
     //@ genere: nom              the algorithm is made by the generator `nom` below
     //@ fin-simulation           the last record of Simulation.vrx (checks only that line)
     //@ lignes-simulation: 12    the number of records of Simulation.vrx
+    //@ environnement: N=V       a variable of the executor's environment (the tests' settings
+                                 ORVO_LIMITE_SECONDES, ORVO_LIMITE_INSTRUCTIONS: see Executer/main.cpp)
 
 The cases of the folders execution and erreurs_execution are also simulated (V F 1 - h), and the
 simulation must leave the same outcome, data and results as the execution.
@@ -90,9 +92,11 @@ def read_lines(path):
         return f.read().decode("utf-8", "replace").split("\n")[:-1] if os.path.getsize(path) else []
 
 
-def run(executer, folder, words):
+def run(executer, folder, words, settings=None):
+    env = dict(os.environ)
+    env.update(settings or {})
     try:
-        done = subprocess.run([executer, os.path.join(folder, "F_A_X")] + words,
+        done = subprocess.run([executer, os.path.join(folder, "F_A_X")] + words, env=env,
                               timeout=TIMEOUT, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     except subprocess.TimeoutExpired:
         return "l'exécuteur ne s'est pas arrêté en %d s" % TIMEOUT
@@ -114,7 +118,11 @@ def check_case(executer, path, same_in_simulation=False):
         words = exp["mots"].split()
         if exp["graine"] != "aucune":
             words.append(exp["graine"])
-        out = run(executer, tmp, words)
+        settings = {}
+        if "environnement" in exp:
+            name, _, value = exp["environnement"].partition("=")
+            settings[name.strip()] = value.strip()
+        out = run(executer, tmp, words, settings)
         if isinstance(out, str):
             return [out]
         first = out[0].split() if out else []
@@ -153,7 +161,7 @@ def check_case(executer, path, same_in_simulation=False):
             # The trace observes the run without changing it: a simulation leaves the same data,
             # results and outcome.
             executed = [read_lines(os.path.join(tmp, n)) for n in ("F_erreur.txt", "Donnees.vrx", "Resultats.vrx")]
-            out = run(executer, tmp, ["V", "F", "1", "-", "h"] + words[4:])
+            out = run(executer, tmp, ["V", "F", "1", "-", "h"] + words[4:], settings)
             simulated = [read_lines(os.path.join(tmp, n)) for n in ("F_erreur.txt", "Donnees.vrx", "Resultats.vrx")]
             if executed != simulated:
                 problems.append("la simulation ne donne pas la même issue, les mêmes données et résultats")
