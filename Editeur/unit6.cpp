@@ -10,6 +10,8 @@
 #include "rapport_erreur.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 Tform6 *form6 = nullptr;
 
@@ -58,8 +61,16 @@ QString nomMontre()
 // with every step. When a command failed between the file and the pane, the
 // next one reloads the file whole.
 bool voletAJour = false;
-QList<QString> ajouts; // appended to the file, not yet to the pane
-QString lot;           // texts not yet handed to the file
+QList<QString> ajouts; // records handed to the file by the current command
+QString lot;           // their texts not yet handed to the file
+qint64 tailleAvant = 0; // the file's size when the command opened it
+
+// Records read from the trace whose writing failed (a full disk): the next
+// step writes them first, so that no record is lost or cut.
+QList<QString> enAttente;
+// A run to a marker found its marker but could not write it: ST holds the
+// marker, and the next run to a marker ends on it.
+bool marqueurEnAttente = false;
 
 // The trace pane is read-only to the user, so only these two change it.
 void viderVolet()
@@ -72,27 +83,30 @@ void viderVolet()
 // "Load Sim.vrx into the trace pane".
 void chargerTrace()
 {
-    if (voletAJour) {
+    if (voletAJour)
         form6->RichEdit2->ajouterEnregistrements(ajouts);
-    } else {
+    else
         form6->RichEdit2->remplacerOctets(chargerOctets(nomMontre()));
-        voletAJour = true;
-    }
+    voletAJour = true;
     ajouts.clear();
 }
 
-// Appends a record's text to the shown trace; the texts go to the file in
-// large pieces, the records to the pane as they are.
-void ajouter(QString enregistrement)
+void ajouter(const QString &enregistrement)
 {
     if (enregistrement.size() > 3)
         lot.append(QStringView(enregistrement).sliced(3));
     lot.append(QLatin1Char('\n'));
-    ajouts.append(std::move(enregistrement));
-    if (lot.size() >= 1 << 15) {
-        F->ecrire(lot);
-        lot.clear();
-    }
+    ajouts.append(enregistrement);
+}
+
+// The texts go to the file in large pieces; called before a record is taken
+// from ST, so that a failed write leaves ST as it was.
+void envoyerLot()
+{
+    if (lot.size() < 1 << 15)
+        return;
+    F->ecrire(lot);
+    lot.clear();
 }
 
 // Whether FS has a character left; a trace that is not open fails as a read
@@ -104,11 +118,16 @@ bool resteCaractere()
     return !FS->finFichier();
 }
 
-void lireSuivant()
+QString lireEnregistrement()
 {
     if (!FS)
         throw ErreurES(103, QStringLiteral("File not open"));
-    ST = FS->lireLigne();
+    return FS->lireLigne();
+}
+
+void lireSuivant()
+{
+    ST = lireEnregistrement();
     N = NUMERO_LIGNE(ST);
 }
 
@@ -117,18 +136,59 @@ void ouvrirMontre()
     // Until the file is closed again the pane no longer matches it.
     voletAJour = false;
     lot.clear();
+    ajouts.clear();
     F = std::make_unique<FichierTexte>(nomMontre());
     F->ouvrirAjout();
+    tailleAvant = QFileInfo(nomMontre()).size();
+    for (const QString &e : std::exchange(enAttente, {}))
+        ajouter(e);
 }
 
 void fermerMontre(bool etaitAJour)
 {
-    if (!lot.isEmpty())
-        F->ecrire(lot);
+    F->ecrire(lot);
     lot.clear();
     F->fermer();
     F.reset();
     voletAJour = etaitAJour;
+}
+
+// After a failed step: the file keeps the whole records that reached it, a
+// record cut by the failure is taken back off, and every record after them
+// waits for the next step. The file is closed whatever failed.
+void apresEchec()
+{
+    lot.clear();
+    if (!F)
+        return;
+    F.reset();
+    const qint64 ecrits = QFileInfo(nomMontre()).size() - tailleAvant;
+    qint64 entiers = 0;
+    qsizetype k = 0;
+    for (; k < ajouts.size(); ++k) {
+        const QString &e = ajouts[k];
+        const qint64 taille = (e.size() > 3 ? QStringView(e).sliced(3).toUtf8().size() : 0) + 1;
+        if (entiers + taille > ecrits)
+            break;
+        entiers += taille;
+    }
+    if (entiers < ecrits)
+        QFile::resize(nomMontre(), tailleAvant + entiers);
+    enAttente = ajouts.mid(k);
+    ajouts.clear();
+}
+
+// Runs a step's writing; on a failure the file is put right and closed
+// before the error goes on.
+template<typename Etape>
+void ecrireEtape(Etape etape)
+{
+    try {
+        etape();
+    } catch (...) {
+        apresEchec();
+        throw;
+    }
 }
 
 // Pictures of the tool bar, 16 by 16; the disabled look is the icon's greyed twin.
@@ -261,6 +321,8 @@ int POSITION_DEBUT(const QByteArray &texte)
 void INIT_PAS()
 {
     FINS = false;
+    enAttente.clear();
+    marqueurEnAttente = false;
     FERMER_FICHIER_SIMULATION();
     FS = std::make_unique<FichierTexte>(nomTrace());
     FS->ouvrirLecture();
@@ -277,31 +339,53 @@ void INIT_PAS()
 
 void F9(bool &FINSIM)
 {
+    marqueurEnAttente = false;
     const bool etaitAJour = voletAJour;
-    ouvrirMontre();
-    while (N == NNN && resteCaractere()) {
-        ajouter(std::move(ST)); // ST is read anew at once
-        lireSuivant();
-    }
-    fermerMontre(etaitAJour);
+    ecrireEtape([&] {
+        ouvrirMontre();
+        while (N == NNN && resteCaractere()) {
+            envoyerLot();
+            QString suivant = lireEnregistrement();
+            ajouter(std::exchange(ST, std::move(suivant)));
+            N = NUMERO_LIGNE(ST);
+        }
+        fermerMontre(etaitAJour);
+    });
     FINSIM = !resteCaractere();
 }
 
 void F91(bool &FINSIM, SORTE TYPESORTIE)
 {
     const bool etaitAJour = voletAJour;
-    ouvrirMontre();
-    TROUV = false;
-    while (!TROUV && resteCaractere()) {
-        ajouter(std::move(ST));
-        ST = FS->lireLigne();
-        TROUV = MARQUEUR(ST, TYPESORTIE);
-    }
-    if (TROUV) {
-        ajouter(ST);
-        NNN = NUMERO_LIGNE(ST);
-    }
-    fermerMontre(etaitAJour);
+    ecrireEtape([&] {
+        ouvrirMontre();
+        TROUV = std::exchange(marqueurEnAttente, false);
+        while (!TROUV && resteCaractere()) {
+            envoyerLot();
+            QString suivant = lireEnregistrement();
+            ajouter(std::exchange(ST, std::move(suivant)));
+            TROUV = MARQUEUR(ST, TYPESORTIE);
+        }
+        if (TROUV) {
+            ajouter(ST);
+            NNN = NUMERO_LIGNE(ST);
+        }
+        try {
+            fermerMontre(etaitAJour);
+        } catch (...) {
+            if (TROUV) {
+                apresEchec();
+                // The marker, still in ST, ends the next run as it would
+                // have ended this one.
+                if (!enAttente.isEmpty()) {
+                    enAttente.removeLast();
+                    marqueurEnAttente = true;
+                    NNN = N;
+                }
+            }
+            throw;
+        }
+    });
     FINSIM = !resteCaractere();
 }
 

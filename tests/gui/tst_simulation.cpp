@@ -1,5 +1,6 @@
 // The simulation viewer: the reading of the trace, every command, the shown
 // trace "Tmp/Sim.vrx", the first DEBUT and the files it cannot use.
+#include "disque_restreint.h"
 #include "editeur_source.h"
 #include "fenetres_test.h"
 #include "formedit.h"
@@ -12,8 +13,12 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +41,28 @@ int ligneSurlignee()
 QString volet()
 {
     return form6->RichEdit2->toPlainText();
+}
+
+// Whether the process holds a file open, by its descriptors.
+bool ouvertParLeProcessus(const QString &nom)
+{
+    const QString cible = QFileInfo(nom).absoluteFilePath();
+    const QDir descripteurs(QStringLiteral("/proc/self/fd"));
+    for (const QString &d : descripteurs.entryList(QDir::Files | QDir::System)) {
+        if (QFileInfo(descripteurs.filePath(d)).symLinkTarget() == cible)
+            return true;
+    }
+    return false;
+}
+
+// A long run on program line 2, a loop exit on line 3, a module end on line
+// 4, then two more records: about 180 kB of shown text before the markers.
+QByteArray longueTrace()
+{
+    QByteArray t;
+    for (int i = 0; i < 15000; ++i)
+        t += "  2 x := " + QByteArray::number(i * 37) + "\n";
+    return t + "  3 +++ Sortie boucle \"POUR\"\n  4 <<< Fin module\n  5 y := 1\n  6 z := 2\n";
 }
 
 } // namespace
@@ -363,6 +390,105 @@ private slots:
         form6->close();
         QVERIFY(!form6->isVisible());
         QDir().mkpath(m_inst->fichier(QStringLiteral("Tmp")));
+    }
+
+    // "Tmp/Sim.vrx" is open only while a step appends to it: a step that
+    // fails, before or while it writes, leaves it closed.
+    void montreFermeApresEchec_data()
+    {
+        QTest::addColumn<QString>("quoi");
+        for (const char *c : {"9", "B", "M"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+    void montreFermeApresEchec()
+    {
+        QFETCH(QString, quoi);
+        const QString montre = m_inst->fichier(QStringLiteral("Tmp/Sim.vrx"));
+        ouvrir(cinq);
+        // No trace: the step fails with "File not open".
+        QFile::remove(m_inst->fichier(QStringLiteral("Tmp/Simulation.vrx")));
+        RepondeurBoites r;
+        commande(QLatin1Char('D'));
+        commande(quoi.at(0));
+        QCOMPARE(r.demandes.size(), 2);
+        QVERIFY(r.demandes[1].texte.startsWith(QStringLiteral("File not open")));
+        QVERIFY(QFile::exists(montre));
+        QVERIFY(!ouvertParLeProcessus(montre));
+        form6->close();
+    }
+
+    // A disk that fills up during a step: the step fails; once the space is
+    // back, the same command again leaves the file, the pane, the highlighted
+    // line and the read-ahead record as one undisturbed command does.
+    void disquePlein_data()
+    {
+        QTest::addColumn<QString>("quoi");
+        QTest::addColumn<qint64>("manque"); // bytes the disk lacks for the command's output; -1 all
+        for (const char *c : {"9", "B", "M"}) {
+            for (qint64 manque : {qint64(-1), qint64(90000), qint64(100)})
+                QTest::newRow(QByteArray(c).append(" manque ").append(QByteArray::number(manque)))
+                    << QString::fromLatin1(c) << manque;
+        }
+    }
+    void disquePlein()
+    {
+        QFETCH(QString, quoi);
+        QFETCH(qint64, manque);
+        DisqueRestreint disque;
+        if (!disque.monte())
+            QSKIP("needs root for a small tmpfs");
+        const QString chemin = CHEMIN;
+        const auto retablir = qScopeGuard([&] {
+            if (form6->isVisible())
+                form6->close();
+            CHEMIN = chemin;
+        });
+        CHEMIN = disque.point() + QLatin1Char('/');
+        QVERIFY(QDir().mkpath(CHEMIN + QStringLiteral("Tmp")));
+        const auto ecrire = [](const QString &relatif, const QByteArray &octets) {
+            QFile f(CHEMIN + relatif);
+            return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
+        };
+        QVERIFY(ecrire(QStringLiteral("Tmp/F_A_X"), programme));
+        QVERIFY(ecrire(QStringLiteral("Tmp/Simulation.vrx"), longueTrace()));
+        const QString montre = CHEMIN + QStringLiteral("Tmp/Sim.vrx");
+        const auto lireMontre = [&] {
+            QFile f(montre);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+        };
+        // "Fin simulation" may come; only errors are counted.
+        RepondeurBoites r;
+        const auto erreurs = [&] {
+            return std::count_if(r.demandes.cbegin(), r.demandes.cend(),
+                                 [](const boites::Demande &d) { return d.genre == boites::Genre::Erreur; });
+        };
+        // Undisturbed: the command, then a next step.
+        form6->show();
+        commande(quoi.at(0));
+        const QByteArray attendu = lireMontre();
+        const QString voletAttendu = volet();
+        const int ligneAttendue = ligneSurlignee();
+        commande(QLatin1Char('9'));
+        const QByteArray attenduEnsuite = lireMontre();
+        QVERIFY(attendu.size() > 150000);
+
+        commande(QLatin1Char('D'));
+        const qint64 libre = manque < 0 ? 0 : attendu.size() - manque;
+        QCOMPARE(erreurs(), 0);
+        disque.pendant(libre, [&] {
+            commande(quoi.at(0));
+            return true;
+        });
+        QCOMPARE(erreurs(), 1);
+        QVERIFY(!ouvertParLeProcessus(montre));
+        commande(quoi.at(0));
+        QCOMPARE(erreurs(), 1);
+        QCOMPARE(lireMontre(), attendu);
+        QCOMPARE(volet(), voletAttendu);
+        QCOMPARE(ligneSurlignee(), ligneAttendue);
+        commande(QLatin1Char('9'));
+        QCOMPARE(lireMontre(), attenduEnsuite);
+        QCOMPARE(volet(), QString::fromUtf8(attenduEnsuite).chopped(1));
     }
 
     // A step that cannot append to "Tmp/Sim.vrx" adds nothing; the next one
