@@ -9,9 +9,12 @@
 #include "volet_lignes.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QFile>
 #include <QTimer>
 #include <QToolButton>
+
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +29,16 @@ QString etats()
                    Form7->SpeedButton4->isEnabled(), Form7->ImprimerSimulation1->isEnabled()})
         s += e ? QLatin1Char('1') : QLatin1Char('0');
     return s;
+}
+
+// The resident size of the process now, in bytes.
+qint64 residentActuel()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> champs = statm.readAll().split(' ');
+    return champs.size() > 1 ? champs[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : -1;
 }
 
 const QString etatsExecution = QStringLiteral("00111100");
@@ -279,6 +292,103 @@ private slots:
         QVERIFY(r.demandes[0].texte.contains(m_inst->fichier(absent)));
         QCOMPARE(FENETRE, 7);
         QCOMPARE(Form7->RichEdit1->toPlainText(), donnees);
+    }
+
+    // A pane shows its file's text unchanged, line by line.
+    void texteDuFichier_data()
+    {
+        QTest::addColumn<QByteArray>("fichier");
+        QTest::addColumn<QStringList>("lignes");
+        QTest::newRow("vide") << QByteArray() << QStringList();
+        QTest::newRow("une fin de ligne seule") << QByteArray("\n") << QStringList();
+        QTest::newRow("fins LF, CR LF, CR") << QByteArray("a\r\nb\rc\nd\n") << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("lignes vides") << QByteArray("a\n\n\r\n\rb") << QStringList{"a", "", "", "", "b"};
+        QTest::newRow("derniere sans fin") << QByteArray("a\nb") << QStringList{"a", "b"};
+        QTest::newRow("UTF-8 et Windows-1252") << QByteArray("caf\xc3\xa9\ncaf\xe9 \xc3\xa0\n")
+                                               << QStringList{"café", "café à"};
+        QTest::newRow("tabulations et blancs") << QByteArray("\tx = 1  \n  3 y\n") << QStringList{"\tx = 1  ", "  3 y"};
+    }
+    void texteDuFichier()
+    {
+        QFETCH(QByteArray, fichier);
+        QFETCH(QStringList, lignes);
+        m_inst->ecrire(QStringLiteral("Tmp/Resultats.vrx"), fichier);
+        TForm7::REMPLIR(Form7->RichEdit2, QStringLiteral("Tmp/Resultats.vrx"));
+        QCOMPARE(TForm7::LIGNES(Form7->RichEdit2), lignes);
+    }
+
+    // A run's largest outputs are held in about their own size: a million
+    // result lines take less than three times the file's bytes.
+    void grandeSortie()
+    {
+        QByteArray sortie;
+        for (int i = 0; i < 1000000; ++i)
+            sortie += "somme(" + QByteArray::number(i % 997) + ") = " + QByteArray::number(i) + "\n";
+        m_inst->ecrire(QStringLiteral("Tmp/Resultats.vrx"), sortie);
+        const qint64 taille = sortie.size();
+        sortie = QByteArray();
+        Form7->RichEdit2->vider();
+        const qint64 avant = residentActuel();
+        QVERIFY(avant > 0);
+        TForm7::REMPLIR(Form7->RichEdit2, QStringLiteral("Tmp/Resultats.vrx"));
+        Form7->show();
+        Form7->repaint();
+        QCoreApplication::processEvents();
+        const qint64 pris = residentActuel() - avant;
+        QVERIFY2(pris < 3 * taille, qPrintable(QStringLiteral("%1 bytes for a file of %2").arg(pris).arg(taille)));
+        QCOMPARE(Form7->RichEdit2->nombreLignes(), 1000000);
+        QCOMPARE(Form7->RichEdit2->ligne(999999), QStringLiteral("somme(%1) = 999999").arg(999999 % 997));
+        // End shows the last line, Home the first.
+        Form7->RichEdit2->setFocus();
+        QTest::keyClick(Form7->RichEdit2, Qt::Key_End);
+        const qsizetype visibles = Form7->RichEdit2->nombreLignes() - Form7->RichEdit2->premiereLigneVisible();
+        QVERIFY(visibles > 1 && visibles < 200);
+        QTest::keyClick(Form7->RichEdit2, Qt::Key_Home);
+        QCOMPARE(Form7->RichEdit2->premiereLigneVisible(), 0);
+        QTest::keyClick(Form7->RichEdit2, Qt::Key_Space);
+        QCOMPARE(Form7->RichEdit2->premiereLigneVisible(), visibles);
+        Form7->close();
+        Form7->RichEdit2->vider();
+    }
+
+    // The mouse selects, Ctrl+C copies, Ctrl+A takes every line.
+    void selectionEtCopie()
+    {
+        m_inst->ecrire(QStringLiteral("Tmp/Donnees.vrx"), "premiere ligne\nseconde\ntroisieme\n");
+        TForm7::REMPLIR(Form7->RichEdit1, QStringLiteral("Tmp/Donnees.vrx"));
+        Form7->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Form7));
+        VoletLignes *v = Form7->RichEdit1;
+        const int h = v->fontMetrics().lineSpacing();
+        QWidget *vue = v->viewport();
+        QTest::mousePress(vue, Qt::LeftButton, {}, QPoint(2, 4 + h / 2));
+        QTest::mouseMove(vue, QPoint(vue->width() - 2, 4 + h + h / 2));
+        QTest::mouseRelease(vue, Qt::LeftButton, {}, QPoint(vue->width() - 2, 4 + h + h / 2));
+        QCOMPARE(v->selectedText(), QStringLiteral("premiere ligne\nseconde"));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(v, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("premiere ligne\nseconde"));
+        QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(v->selectedText(), QStringLiteral("premiere ligne\nseconde\ntroisieme"));
+        Form7->close();
+    }
+
+    // Colours and fonts of the two panes.
+    void apparence()
+    {
+        const struct {
+            VoletLignes *volet;
+            QColor fond, texte;
+        } volets[] = {{Form7->RichEdit1, QColor(0xFF, 0xD3, 0xA8), Qt::red},
+                      {Form7->RichEdit2, QColor(0xCA, 0xCA, 0xFF), Qt::blue}};
+        for (const auto &v : volets) {
+            QCOMPARE(v.volet->palette().color(QPalette::Base), v.fond);
+            QCOMPARE(v.volet->palette().color(QPalette::Text), v.texte);
+            QVERIFY(v.volet->font().bold());
+            QCOMPARE(v.volet->font().pixelSize(), 11);
+        }
+        QCOMPARE(Form7->RichEdit1->width(), 368);
+        QCOMPARE(Form7->RichEdit2->font().styleHint(), QFont::Monospace);
     }
 
     // A toggle that cannot read its file changes neither FENETRE nor the states.
