@@ -17,7 +17,9 @@ struct ParseResult {
     std::optional<Diagnostic> error;   // the first fault, at the token where it was found
 };
 
-// Deepest nesting of blocks, parentheses, brackets and unary operators the parser accepts.
+// Deepest nesting the parser accepts: a block inside a SI, TANTQUE or POUR, a parenthesis, a
+// bracket, a call's arguments, a unary operator and a type inside a type are one level each
+// (what stands at a block's top is at level 0). Also the most operations nested in an expression.
 constexpr int kMaxNesting = 200;
 
 // tokens: as lex() gives them, comments allowed (they are skipped); text: the source they were
