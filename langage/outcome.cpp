@@ -3,6 +3,7 @@
 #include "values.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -147,9 +148,24 @@ std::string writeFailureMessage(std::string_view what, int error)
     return s;
 }
 
-ReplaceResult replaceFile(const std::string& path, std::string_view text, const std::string* former,
+// The file a name designates at the end of its symbolic links: rewriting it keeps the links.
+std::string linkTarget(const std::string& path)
+{
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;  // a link to nothing: the link itself is replaced
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
+ReplaceResult replaceFile(const std::string& name, std::string_view text, const std::string* former,
                           bool inPlaceWhenFull)
 {
+    const std::string path = linkTarget(name);
     struct stat st{};
     const bool exists = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     const bool writable = exists && ::access(path.c_str(), W_OK) == 0;
@@ -157,6 +173,10 @@ ReplaceResult replaceFile(const std::string& path, std::string_view text, const 
     const auto fallBack = [&](int e) {
         return writable && (isRefused(e) || (inPlaceWhenFull && isFull(e)));
     };
+    // A file of several names (hard links) is one inode: a new file renamed over one name would
+    // leave the others with the former text, so it is rewritten in place, space reserved first.
+    if (writable && st.st_nlink > 1)
+        return rewriteInPlace(path, text, former);
 
     const int fd = createTemporary(temporary, exists ? &st : nullptr);
     if (fd < 0) {

@@ -27,7 +27,9 @@ struct ReplaceResult {
 // itself is writable, the file is rewritten in place: the space is reserved first, so a full disk
 // leaves it as it was; `former` (its text before) serves to put it back if the rewrite still
 // fails half way. With `inPlaceWhenFull`, a full disk also leads to the rewrite in place, which
-// needs no new space when the new text fits in the blocks of the old one.
+// needs no new space when the new text fits in the blocks of the old one. A symbolic link is
+// followed (its target is replaced, the link kept); a file of several hard links is rewritten in
+// place, so that every name sees the new text.
 ReplaceResult replaceFile(const std::string& path, std::string_view text,
                           const std::string* former = nullptr, bool inPlaceWhenFull = false);
 

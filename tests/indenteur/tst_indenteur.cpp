@@ -444,6 +444,44 @@ void indenterProgram()
     }
 }
 
+// X given through a symbolic link, or one of several hard links: rewritten through the link,
+// so that every name sees the new text and stays what it was.
+void linkedNames()
+{
+    const fs::path indenter = kInstall / "Arranger/Indenter";
+    const std::string text = "debut\n      ecrire( 1 )\nfin\n";
+    const std::string want = orvo::formatter(text, 2, true).text;
+    {
+        TempFolder folder("lien_symbolique");
+        const fs::path target = folder.path() / "algorithme.txt";
+        const fs::path x = folder.path() / "F_A_X";
+        writeFile(target, text);
+        fs::create_symlink("algorithme.txt", x);
+        runProgram(indenter, {x.string(), "2", "OUI", "-h"});
+        if (readFile(folder.path() / "F_erreur.txt") != "1 0\n\n")
+            fail("lien symbolique", "issue : " + readFile(folder.path() / "F_erreur.txt"));
+        if (!fs::is_symlink(x))
+            fail("lien symbolique", "X n'est plus un lien");
+        if (readFile(target) != want)
+            fail("lien symbolique", "la cible du lien n'a pas le texte indenté");
+    }
+    {
+        TempFolder folder("lien_physique");
+        const fs::path x = folder.path() / "F_A_X";
+        const fs::path other = folder.path() / "autre_nom.txt";
+        writeFile(x, text);
+        fs::create_hard_link(x, other);
+        runProgram(indenter, {x.string(), "2", "OUI", "-h"});
+        if (readFile(folder.path() / "F_erreur.txt") != "1 0\n\n")
+            fail("lien physique", "issue : " + readFile(folder.path() / "F_erreur.txt"));
+        std::error_code ec;
+        if (fs::hard_link_count(x, ec) != 2 || !fs::equivalent(x, other, ec))
+            fail("lien physique", "X a perdu son autre nom");
+        if (readFile(x) != want || readFile(other) != want)
+            fail("lien physique", "les deux noms n'ont pas le texte indenté");
+    }
+}
+
 } // namespace
 
 int main()
@@ -454,6 +492,7 @@ int main()
         layoutProperties(a);
     sameExecution(algorithms);
     indenterProgram();
+    linkedNames();
     std::cout << algorithms.size() << " algorithmes vérifiés, " << failures << " échec(s)\n";
     return failures == 0 ? 0 : 1;
 }
