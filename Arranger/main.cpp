@@ -116,6 +116,7 @@ int main(int argc, char** argv)
         return 3;
     }
     const std::string path = argv[1];
+    orvo::OutcomeReserve reserve(folderOf(path));  // before the new text takes the disk's space
     std::optional<orvo::Diagnostic> outcome;
     const std::optional<int> step = argc == 5 ? stepOf(argv[2]) : std::nullopt;
     const std::string_view keywords = argc == 5 ? argv[3] : "";
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
         }
     }
     int error = 0;
-    if (!orvo::writeOutcome(folderOf(path), outcome, &error)) {
+    if (!orvo::writeOutcome(folderOf(path), outcome, &error, &reserve)) {
         std::fprintf(stderr, "Indenter : impossible d'écrire le compte rendu F_erreur.txt dans %s : %s\n",
                      folderOf(path).c_str(), orvo::writeFailureText(error).c_str());
         return 3;

@@ -296,6 +296,7 @@ int runExecutor(const std::vector<std::string>& words, const ExecutorSettings& s
     Request request;
     request.settings = settings;
     const std::optional<std::string> wrong = parseWords(words, request);
+    OutcomeReserve reserve(request.folder);  // before any output takes the disk's space
     Outputs out;
     out.traced = request.simulate || wrong;
     out.open(request.folder);
@@ -317,7 +318,7 @@ int runExecutor(const std::vector<std::string>& words, const ExecutorSettings& s
         out.empty();
     }
     int error = 0;
-    if (!writeOutcome(request.folder, outcome, &error)) {
+    if (!writeOutcome(request.folder, outcome, &error, &reserve)) {
         std::fprintf(stderr, "Executer : impossible d'écrire le compte rendu F_erreur.txt dans %s : %s\n",
                      request.folder.c_str(), writeFailureText(error).c_str());
         return 3;

@@ -196,7 +196,55 @@ ReplaceResult replaceFile(const std::string& name, std::string_view text, const 
     return fallBack(e) ? rewriteInPlace(path, text, former) : ReplaceResult{e, true};
 }
 
-bool writeOutcome(const std::string& folder, const std::optional<Diagnostic>& diagnostic, int* error)
+OutcomeReserve::OutcomeReserve(const std::string& folder)
+    : path_(folder + "/.F_erreur.txt." + std::to_string(::getpid()))
+{
+    fd_ = createTemporary(path_, nullptr);
+    if (fd_ < 0)
+        return;  // no reserve: the outcome is written the ordinary way
+    if (::posix_fallocate(fd_, 0, kBytes) != 0)
+        release();  // the disk is already full: nothing to keep
+}
+
+OutcomeReserve::~OutcomeReserve()
+{
+    release();
+}
+
+void OutcomeReserve::release()
+{
+    if (fd_ < 0)
+        return;
+    ::close(fd_);
+    ::unlink(path_.c_str());
+    fd_ = -1;
+}
+
+int OutcomeReserve::write(const std::string& final, std::string_view text)
+{
+    if (fd_ < 0)
+        return EBADF;
+    int e = writeAll(fd_, text, 0);
+    if (e == 0 && ::ftruncate(fd_, static_cast<off_t>(text.size())) != 0)
+        e = lastError();
+    if (e == 0)
+        e = syncFile(fd_);
+    if (e != 0) {
+        release();
+        return e;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 || std::rename(path_.c_str(), final.c_str()) != 0) {
+        e = lastError();
+        ::unlink(path_.c_str());
+        return e;
+    }
+    return 0;
+}
+
+bool writeOutcome(const std::string& folder, const std::optional<Diagnostic>& diagnostic, int* error,
+                  OutcomeReserve* reserve)
 {
     const std::string final = folder + "/F_erreur.txt";
     std::string text;
@@ -210,6 +258,14 @@ bool writeOutcome(const std::string& folder, const std::optional<Diagnostic>& di
     } else {
         text = "1 0\n\n";
     }
+    // The reserve is renamed over the outcome's name; an outcome reached through links is
+    // replaced at its target, which replaceFile knows how to do.
+    struct stat st{};
+    const bool linked = ::lstat(final.c_str(), &st) == 0 && (S_ISLNK(st.st_mode) || st.st_nlink > 1);
+    if (reserve && !linked && reserve->write(final, text) == 0)
+        return true;
+    if (reserve)
+        reserve->release();
     // The outcome has no former text worth keeping: a full disk may rewrite it in place.
     const ReplaceResult r = replaceFile(final, text, nullptr, true);
     if (r.error == 0)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace orvo {
 
@@ -33,12 +34,34 @@ struct ReplaceResult {
 ReplaceResult replaceFile(const std::string& path, std::string_view text,
                           const std::string* former = nullptr, bool inPlaceWhenFull = false);
 
+// The space of the outcome file, taken on the disk before a run writes anything: a run whose
+// outputs take the last free pages still has its outcome written. The reserve is the outcome's
+// temporary file, made at its size; writeOutcome fills it and renames it, or gives it back.
+class OutcomeReserve {
+public:
+    explicit OutcomeReserve(const std::string& folder);
+    ~OutcomeReserve();
+    OutcomeReserve(const OutcomeReserve&) = delete;
+    OutcomeReserve& operator=(const OutcomeReserve&) = delete;
+
+    // The outcome written into the reserve and renamed "F_erreur.txt"; 0, or the errno of the
+    // failure (the reserve is then given back, so its space serves another way of writing).
+    int write(const std::string& final, std::string_view text);
+    void release();
+
+    static constexpr off_t kBytes = 4096;  // one page: any message of one line
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
 // Writes "F_erreur.txt" in `folder`: line 1 the code and the line, line 2 the message (empty on
-// success), through replaceFile so a reader never sees half a file. When it cannot be written,
-// a former outcome is removed, so that an earlier run's outcome is not taken for this one's;
-// returns false and sets `error`.
+// success), through replaceFile so a reader never sees half a file (into `reserve` first when
+// there is one). When it cannot be written, a former outcome is removed, so that an earlier run's
+// outcome is not taken for this one's; returns false and sets `error`.
 bool writeOutcome(const std::string& folder, const std::optional<Diagnostic>& diagnostic,
-                  int* error = nullptr);
+                  int* error = nullptr, OutcomeReserve* reserve = nullptr);
 
 // An output of a run (results, data, trace), written as it goes. The first failure, from the
 // opening to the close, is kept, so the run can end by saying which file is not whole.
