@@ -462,7 +462,7 @@ QStringList TForm4::lignesTraduction() const
 {
     if (Richedit2->length() == 0)
         return {};
-    return Richedit2->lignes();
+    return Richedit2->lignesEnregistrees();
 }
 
 void TForm4::boutonsTraduction(bool actifs)

@@ -71,7 +71,7 @@ QStringList lireAlgorithme(const QString &nom, bool &marqueOrdre)
 void ecrireAlgorithme(const QString &nom)
 {
     EditeurSource *r1 = Form105->R1;
-    const QStringList lignes = r1->length() == 0 ? QStringList() : r1->lignes();
+    const QStringList lignes = r1->length() == 0 ? QStringList() : r1->lignesEnregistrees();
     sauverLignes(nom, lignes, marqueOrdreDocument);
 }
 

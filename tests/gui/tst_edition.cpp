@@ -227,7 +227,6 @@ private slots:
         QVERIFY(!r1()->modifie());
         QCOMPARE(panneau(1), QString());
         QCOMPARE(r1()->barreModification(2), 2); // saved change, not yellow
-        QEXPECT_FAIL("", "the save writes R1's lines, not lignesEnregistrees()", Continue);
         QCOMPARE(m_inst->lire("essai.Alg"), QByteArray("Soit x\nDebut\nFin\n"));
 
         QTest::keyClick(r1(), Qt::Key_Z, Qt::ControlModifier);

@@ -287,6 +287,18 @@ private slots:
         QFile::remove(FFILENAME2);
     }
 
+    // The blanks that leaving the caret's line would trim are not saved.
+    void enregistrerSansBlancsFinaux()
+    {
+        ouvrir(false);
+        taper(QStringLiteral("int x;  "));
+        RepondeurDialogue dialogue;
+        dialogue.noms = {QStringLiteral("blancs")};
+        Form4->SpeedButton3Click();
+        QCOMPARE(contenu(FFILENAME2), QByteArray("int x;\n"));
+        QFile::remove(FFILENAME2);
+    }
+
     void enregistrerVide()
     {
         ouvrir(true);
