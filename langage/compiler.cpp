@@ -586,7 +586,7 @@ private:
                 return fill(make<IntByPositiveConst<Op::IntDiv>>(e));
             }
             if (fast_ && r.kind == ExprKind::Integer && r.intValue != 0 && r.intValue != -1) {
-                if (isLocalInt(l))
+                if (isLocalInt(l) && l.line == line_)
                     return localConst<IntLocalConst>(e);
                 if (e.op == Op::Mod) {
                     auto n = make<IntByConst<Op::Mod>>(e);
@@ -673,6 +673,8 @@ private:
         return e.kind == ExprKind::Name && !e.variable->byRef && e.type->kind == TypeKind::Integer;
     }
 
+    // v OP k, v a variable of the module on the operation's line (the node reports its missing
+    // value there), k a literal.
     template <template <Op> class N>
     NodePtr localConst(const Expr& e)
     {
@@ -711,7 +713,8 @@ private:
             if (e.op == Op::Sub) return fill(make<IntOperands<Op::Sub>>(e));
             return fill(make<IntOperands<Op::Mul>>(e));
         }
-        if (fast_ && isLocalInt(*e.operands[0]) && e.operands[1]->kind == ExprKind::Integer &&
+        if (fast_ && isLocalInt(*e.operands[0]) && e.operands[0]->line == line_ &&
+            e.operands[1]->kind == ExprKind::Integer &&
             ((e.op != Op::IntDiv && e.op != Op::Mod) || (e.operands[1]->intValue != 0 && e.operands[1]->intValue != -1)))
             return localConst<IntLocalConst>(e);
         auto fill = [&](auto n) -> NodePtr {

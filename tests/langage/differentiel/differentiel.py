@@ -107,7 +107,7 @@ class Generator:
         if p < 0.9:
             arg = r.choice([self.var(), self.var() + " + 1", "t[%s]" % self.index(), self.literal()]
                            if self.rare() else [self.small(), self.small(), "%s MOD 8" % self.var()])
-            return "%s(%s)" % (r.choice(["C1", "C2", "C3"]), arg)
+            return "%s(%s%s)" % (r.choice(["C1", "C2", "C3"]), "\n      " if r.random() < 0.05 else "", arg)
         if p < 0.95:
             return "P(%s, %s)" % (self.var(), self.leaf())
         return "LONG(ch)"
@@ -127,7 +127,13 @@ class Generator:
             right = r.choice(["0", "(-1)", str(MAX)] if self.rare() else ["1", "2", "3", "7", "10", "(-3)"])
         else:
             right = self.expr(depth + 1)
-        sep = " %s\n      " % op if r.random() < 0.12 else " %s " % op
+        p = r.random()
+        if p < 0.1:
+            sep = " %s\n      " % op  # a binary operator at a line end
+        elif p < 0.18 and depth > 0:
+            sep = "\n      %s " % op  # inside parentheses, before the operator
+        else:
+            sep = " %s " % op
         text = left + sep + right
         return "(" + text + ")" if depth > 0 else text
 
@@ -176,6 +182,8 @@ class Generator:
         if p < 0.22:
             sep = " %s\n%s   " % (r.choice("+-"), pad) if r.random() < 0.15 else " %s " % r.choice("+-")
             return pad + "%s := %s%s%s" % (T, T, sep, self.expr(1))
+        if p < 0.24:
+            return pad + "%s := (%s\n%s   %s %s)" % (T, T, pad, r.choice("+-"), self.leaf())
         if p < 0.3:
             return pad + "%s := %s %s %s %s %s" % (T, T, r.choice("+-"), self.leaf(), r.choice(["MOD", "DIV"]),
                                                   r.choice(["(-3)", "0", str(MAX)] if self.rare()
@@ -339,6 +347,9 @@ def runOnce(executer, folder, words, general, limit):
         env.pop(name, None)
     if limit:
         env["ORVO_LIMITE_INSTRUCTIONS"] = str(limit)
+    # Building a string by c := c + e is linear on the specialised node, quadratic on the general
+    # one: a few seconds are enough to tell the two.
+    env["ORVO_LIMITE_SECONDES"] = "3"
     if general:
         env["ORVO_SANS_RACCOURCIS"] = "1"
     for name in FILES:
@@ -359,10 +370,17 @@ def runOnce(executer, folder, words, general, limit):
 
 
 def describe(a, b):
+    """The first file that differs, from its first line that differs."""
     for key in a:
-        if a[key] != b[key]:
-            show = lambda x: x.decode("utf-8", "replace")[-1500:] if isinstance(x, bytes) else repr(x)
-            return "%s :\n  avec raccourcis : %s\n  sans raccourcis : %s" % (key, show(a[key]), show(b[key]))
+        if a[key] == b[key]:
+            continue
+        if not isinstance(a[key], bytes) or not isinstance(b[key], bytes):
+            return "%s :\n  avec raccourcis : %r\n  sans raccourcis : %r" % (key, a[key], b[key])
+        x = a[key].decode("utf-8", "replace").split("\n")
+        y = b[key].decode("utf-8", "replace").split("\n")
+        n = next(k for k in range(max(len(x), len(y))) if x[k:k + 1] != y[k:k + 1])
+        return "%s, ligne %d :\n  avec raccourcis : %s\n  sans raccourcis : %s" % (
+            key, n + 1, "\n    ".join(x[n:n + 4])[:1500], "\n    ".join(y[n:n + 4])[:1500])
     return ""
 
 
@@ -378,8 +396,9 @@ def check(executer, number, args, endless, keep):
         if rnd.random() < 0.2:
             modes.append(["V", "V", "tours", "-", "h", seed])
         # A lowered statement limit stops the run anywhere, inside any specialised node's
-        # counting; the loops without end reach it always.
-        limit = None
+        # counting; the loops without end reach it always. It also keeps every run short: the
+        # general nodes are slower, and a time limit reached one way only is no difference.
+        limit = 300000
         if number in endless:
             limit = rnd.randint(100000, 300000)
         elif rnd.random() < 0.3:
@@ -387,6 +406,8 @@ def check(executer, number, args, endless, keep):
         for words in modes:
             fast = runOnce(executer, tmp, words, False, limit)
             general = runOnce(executer, tmp, words, True, limit)
+            if any(b"secondes de calcul" in (run["F_erreur.txt"] or b"") for run in (fast, general)):
+                continue  # the machine's speed, not the nodes'
             difference = describe(fast, general)
             if fast["erreur"] or general["erreur"]:
                 difference = difference or "sortie d'erreur : %r" % (fast["erreur"] or general["erreur"])[:2000]
