@@ -340,9 +340,12 @@ struct AssignComposite final : AssignBase {
     }
 };
 
-// s := s + e on a CHAINE variable appends in place, so building a string is linear.
+// s := s + e on a CHAINE variable appends in place, so building a string is linear. It takes what
+// the general node would take: the budget is asked for the former string and the new one at once,
+// and the string is charged for its characters, not for the room kept to grow.
 struct AppendString final : AssignBase {
     NodePtr added;  // CAR or CHAINE, without a call: it cannot change s
+    static constexpr std::size_t kMostRoom = std::size_t(16) << 20;  // characters kept to grow
     void exec(Context& c) override
     {
         std::string path;
@@ -352,13 +355,25 @@ struct AppendString final : AssignBase {
         Value h;
         char32_t one;
         const std::u32string_view extra = textOf(*added, c, h, one);
+        const std::size_t after = d->u.s->s.size() + extra.size();
+        c.work(static_cast<std::int64_t>(after));
+        const std::int64_t bytes = static_cast<std::int64_t>(after * sizeof(char32_t)) + 32;
+        c.budget.take(bytes);
+        c.budget.give(bytes);
         if (d->u.s->refs > 1) {
-            c.work(static_cast<std::int64_t>(d->u.s->s.size()));
-            *d = Value::string(d->u.s->s, c.budget);
+            // Shared (also with e itself): a new string, as the general node makes.
+            std::u32string s;
+            s.reserve(after);
+            s += d->u.s->s;
+            s += extra;
+            *d = Value::string(std::move(s), c.budget);
+        } else {
+            std::u32string& s = d->u.s->s;
+            if (after > s.capacity())
+                s.reserve(after + std::min(after, kMostRoom));
+            s += extra;
+            d->u.s->charge();
         }
-        c.work(static_cast<std::int64_t>(extra.size()));
-        d->u.s->s += extra;
-        d->u.s->charge();
         done(c, d, path);
     }
 };

@@ -25,7 +25,7 @@ void MemoryBudget::exceeded(int line)
 
 void StrObj::charge()
 {
-    const auto now = static_cast<std::int64_t>(s.capacity() * sizeof(char32_t)) + 32;
+    const auto now = static_cast<std::int64_t>(s.size() * sizeof(char32_t)) + 32;
     if (budget && now != charged) {
         const std::int64_t delta = now - charged;
         charged = now;

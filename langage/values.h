@@ -159,7 +159,7 @@ struct StrObj {
     MemoryBudget* budget = nullptr;
     std::int64_t charged = 0;  // bytes taken from the budget
     std::u32string s;
-    void charge();             // brings `charged` in line with the string's capacity
+    void charge();             // brings `charged` in line with the string's characters
 };
 
 // A PILE or a FILE: elements of `stride` cells each; a FILE takes from `head`.
