@@ -102,8 +102,10 @@ class Generator:
             return "%s %s %s" % (self.var(), r.choice("+-"), r.choice(["1", "2", "7", str(MAX)]))
         if p < 0.75:
             return "t[%s]" % self.index()
-        if p < 0.82:
+        if p < 0.8:
             return "F(%s)" % self.varTarget()  # changes its argument
+        if p < 0.82:
+            return "F(t[%s])" % self.index()  # an element bound to a VAR parameter
         if p < 0.9:
             arg = r.choice([self.var(), self.var() + " + 1", "t[%s]" % self.index(), self.literal()]
                            if self.rare() else [self.small(), self.small(), "%s MOD 8" % self.var()])
@@ -220,7 +222,7 @@ class Generator:
         if p < 0.96:
             return pad + "cc[%s] := %s" % (self.small3(3), r.choice(["'q'", "ch[1]", "cc[2]"]))
         if p < 0.98:
-            return pad + "APPEL Ajoute(%s)" % T
+            return pad + "APPEL Ajoute(%s)" % (T if r.random() < 0.6 else "t[%s]" % self.index())
         return pad + "ECRIRE(x, bb[%s], cc[%s])" % (self.small3(3), self.small3(3))
 
     def body(self, pad, count):
