@@ -187,7 +187,8 @@ class Generator:
         if p < 0.24:
             return pad + "%s := (%s\n%s   %s %s)" % (T, T, pad, r.choice("+-"), self.leaf())
         if p < 0.3:
-            return pad + "%s := %s %s %s %s %s" % (T, T, r.choice("+-"), self.leaf(), r.choice(["MOD", "DIV"]),
+            e = self.leaf() if r.random() < 0.7 else "%s %s %s" % (self.var(), r.choice("+-*"), self.var())
+            return pad + "%s := %s %s %s %s %s" % (T, T, r.choice("+-"), e, r.choice(["MOD", "DIV"]),
                                                   r.choice(["(-3)", "0", str(MAX)] if self.rare()
                                                            else ["1", "2", "7", "10"]))
         if p < 0.42:
