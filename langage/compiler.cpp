@@ -917,8 +917,9 @@ private:
             i->otherwiseLeaves = allLeaves(i->otherwise);
             i->thenOne = i->then.size() == 1 ? i->then.front().get() : nullptr;
             i->otherwiseOne = i->otherwise.size() == 1 ? i->otherwise.front().get() : nullptr;
+            // A call in the condition runs statements of its own: no bound then.
             const std::int64_t yes = blockBound(i->then), no = blockBound(i->otherwise);
-            if (yes >= 0 && no >= 0)
+            if (yes >= 0 && no >= 0 && !hasCall(*s.exprs[0]))
                 i->bound = std::max(yes, no);
         }
         return n;

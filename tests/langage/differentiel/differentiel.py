@@ -143,6 +143,8 @@ class Generator:
         r = self.r
         op = r.choice(["=", "<>", "<", "<=", ">", ">="])
         p = r.random()
+        if p < 0.05:
+            return "%s %s\n      %s" % (self.var(), op, self.leaf())  # spread over two lines
         if p < 0.35:
             return "%s %s %s" % (self.var(), op, r.choice([self.small(), self.literal()]))
         if p < 0.55:
@@ -203,7 +205,7 @@ class Generator:
             iy = y if r.random() < 0.5 else "%s - 1" % y
             return pad + "tmp := t[%s]\n%st[%s] := t[%s]\n%st[%s] := tmp" % (ix, pad, ix, iy, pad, iy)
         if p < 0.7:
-            return pad + "ECRIRE(%s)" % self.expr()
+            return pad + "ECRIRE(%s%s)" % (self.expr(), ",\n%s  ' ', %s" % (pad, self.leaf()) if r.random() < 0.1 else "")
         if p < 0.74:
             return pad + "ECRIRE(%s, ' ', %s, ' ', t[%s])" % (self.var(), self.var(), self.index())
         if p < 0.77:
