@@ -444,8 +444,8 @@ private:
             return n;
         }
         const Type* at = base.type;
-        if (fast_ && isUnboxedArray(at) && at->dims.size() == 1 && base.kind == ExprKind::Name && !base.variable->byRef &&
-            base.line == line_) {
+        if (fast_ && isUnboxedArray(at) && at->dims.size() == 1 && base.kind == ExprKind::Name &&
+            !base.variable->byRef && base.line == line_) {
             const Expr& ix = *e.operands[1];
             auto fill = [&](auto n) -> NodePtr {
                 n->slot = base.variable->slot;

@@ -406,8 +406,8 @@ def check(executer, number, args, endless, keep):
         limit = 300000
         if number in endless:
             limit = rnd.randint(100000, 300000)
-        elif rnd.random() < 0.3:
-            limit = rnd.randint(1, 400)
+        elif rnd.random() < 0.4:
+            limit = rnd.randint(1, rnd.choice([100, 1500]))
         for words in modes:
             fast = runOnce(executer, tmp, words, False, limit)
             general = runOnce(executer, tmp, words, True, limit)
