@@ -50,6 +50,7 @@ class Generator:
         self.busy = set()  # POUR and TANTQUE variables of the loops around: not assignable
         self.depth = 0
         self.lines = 0
+        self.inModule = False  # writing the body of Bloc, which does not call itself
 
     def rare(self):
         return self.r.random() < self.edge
@@ -224,8 +225,10 @@ class Generator:
             return pad + "bb[%s] := %s" % (self.small3(3), self.cond())
         if p < 0.96:
             return pad + "cc[%s] := %s" % (self.small3(3), r.choice(["'q'", "ch[1]", "cc[2]"]))
-        if p < 0.98:
+        if p < 0.97:
             return pad + "APPEL Ajoute(%s)" % (T if r.random() < 0.6 else "t[%s]" % self.index())
+        if p < 0.98 and not self.inModule:
+            return pad + "APPEL Bloc(%s)" % (T if r.random() < 0.6 else "t[%s]" % self.index())
         return pad + "ECRIRE(x, bb[%s], cc[%s])" % (self.small3(3), self.small3(3))
 
     def body(self, pad, count):
@@ -307,16 +310,19 @@ class Generator:
             text += self.choiceFunction(name)
         return text
 
-    def program(self):
-        r = self.r
-        lines = ["SOIT a, b, c, d, s, v, w, i, j, k, n, tmp : ENTIER",
+    def declarations(self):
+        return ["SOIT a, b, c, d, s, v, w, i, j, k, n, tmp : ENTIER",
                  "     t : TABLEAU [%s..%s] DE ENTIER" % (self.low, self.high),
                  "     u : TABLEAU [1..4] DE REEL",
                  "     bb : TABLEAU [1..3] DE BOOLEEN",
                  "     cc : TABLEAU [1..3] DE CAR",
                  "     ch, dh : CHAINE",
-                 "     x : REEL",
-                 "DEBUT"]
+                 "     x : REEL"]
+
+    def start(self):
+        """Values given to most variables, the edges aside."""
+        r = self.r
+        lines = []
         low = self.number(self.low)
         for name in self.INTS + ["i", "j", "k", "tmp"]:
             if not self.rare():
@@ -332,6 +338,25 @@ class Generator:
                      "  cc[2] := 'l'", "  cc[3] := 'm'"]:
             if not self.rare():
                 lines.append(text)
+        return lines
+
+    def block(self):
+        """ACTION Bloc: the same shapes on the variables of a module, its first parameter a VAR
+        (given a variable or an element of an array)."""
+        self.inModule = True
+        lines = ["ACTION Bloc(VAR a : ENTIER)"] + self.declarations()[0:1]
+        lines[1] = lines[1].replace("SOIT a, ", "SOIT ")
+        lines += self.declarations()[1:] + ["DEBUT"] + [x for x in self.start() if not x.startswith("  a :=")]
+        for _ in range(self.r.randint(3, 12)):
+            lines.append(self.stmt("  "))
+        lines.append("  ECRIRE(a, ' ', s, ' ', ch)")
+        lines.append("FIN")
+        self.inModule = False
+        return "\n".join(lines) + "\n"
+
+    def program(self):
+        r = self.r
+        lines = self.declarations() + ["DEBUT"] + self.start()
         if self.endless:
             lines.append("  TANTQUE VRAI FAIRE")
             self.busy.add("n")
@@ -343,7 +368,7 @@ class Generator:
                 lines.append(self.stmt("  "))
         lines.append("  ECRIRE(a, ' ', b, ' ', s, ' ', v, ' ', w, ' ', ch)")
         lines.append("FIN")
-        return "\n".join(lines) + "\n" + self.modules()
+        return "\n".join(lines) + "\n" + self.modules() + self.block()
 
 
 def runOnce(executer, folder, words, general, limit):
