@@ -444,11 +444,11 @@ private:
             return n;
         }
         const Type* at = base.type;
-        if (fast_ && isUnboxedArray(at) && at->dims.size() == 1 && base.kind == ExprKind::Name &&
-            !base.variable->byRef && base.line == line_) {
+        if (fast_ && isUnboxedArray(at) && at->dims.size() == 1 && base.kind == ExprKind::Name && base.line == line_) {
             const Expr& ix = *e.operands[1];
             auto fill = [&](auto n) -> NodePtr {
                 n->slot = base.variable->slot;
+                n->ref = base.variable->byRef;
                 n->index = expr(ix);
                 n->low = at->dims[0].low;
                 n->high = at->dims[0].high;
@@ -641,7 +641,7 @@ private:
         } else if (e.kind == ExprKind::Index && e.operands.size() == 2) {
             const Expr& base = *e.operands[0];
             const Expr& ix = *e.operands[1];
-            if (base.kind != ExprKind::Name || base.variable->byRef || !isUnboxedArray(base.type) ||
+            if (base.kind != ExprKind::Name || !isUnboxedArray(base.type) ||
                 base.type->element->kind != TypeKind::Integer || base.type->dims.size() != 1 || ix.line != line_)
                 return o;
             if (isLocalInt(ix)) {
@@ -652,6 +652,7 @@ private:
             }
             o.kind = IntOperand::Element;
             o.slot = base.variable->slot;
+            o.ref = base.variable->byRef;
             o.low = base.type->dims[0].low;
             o.count = static_cast<std::uint64_t>(base.type->dims[0].high) - static_cast<std::uint64_t>(o.low) + 1;
         }
@@ -869,6 +870,7 @@ private:
         auto n = std::make_unique<SwapElements>();
         n->temp = load->slot;
         n->array = taken.slot;
+        n->arrayRef = taken.ref;
         n->aSlot = a.slot;
         n->aK = a.k;
         n->bSlot = b.slot;

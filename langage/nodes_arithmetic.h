@@ -60,6 +60,7 @@ struct IntOperand {
     std::int64_t k = 0;          // Constant: the value; LocalPlus, Element: the literal added
     std::int64_t low = 0;        // Element: the first index
     std::uint64_t count = 0;     // Element: the number of elements
+    bool ref = false;            // Element: the array is a VAR parameter's
     Node* node = nullptr;        // owned by the node that holds the operand
 
     // Tested in the order of how often each kind is met, the common ones first.
@@ -116,7 +117,7 @@ struct IntOperand {
     [[gnu::always_inline]] bool readElementOf(Context& c, std::int64_t& w) const
     {
         const Value& v = c.fp[index];
-        const Value& a = c.fp[slot];
+        const Value& a = arrayCell(c, slot, ref);
         std::int64_t x;
         if (v.tag != Tag::Int || __builtin_add_overflow(v.u.i, k, &x) || !inBounds(x, low, count) ||
             a.tag != Tag::Array) [[unlikely]]

@@ -95,6 +95,14 @@ inline ArrayObj* arrayAt(Value* cell, std::int64_t count)
     return cell->u.a;
 }
 
+// The cell of an array of the running module: its own variable, or the argument a VAR parameter
+// refers to (always a Ref: an array is never an element of an unboxed array).
+[[gnu::always_inline]] inline Value& arrayCell(Context& c, std::int64_t slot, bool ref)
+{
+    Value& v = c.fp[slot];
+    return ref ? *v.u.ref : v;
+}
+
 // ---- expression nodes ----------------------------------------------------------------------
 //
 // Every expression node knows its type; the typed entry points (i, r, b, ch) carry simple
@@ -433,6 +441,7 @@ struct IndexByLocalPlus {
 template <typename Index>
 struct Unboxed1Local final : PlaceNode {
     std::int64_t slot = 0;
+    bool ref = false;  // the array is a VAR parameter's
     NodePtr index;
     Index how;
     std::int64_t low = 0, high = 0;
@@ -449,7 +458,7 @@ struct Unboxed1Local final : PlaceNode {
     {
         std::int64_t x;
         const std::int64_t k = at(c, x);
-        const Value& cell = c.fp[slot];
+        const Value& cell = arrayCell(c, slot, ref);
         if (cell.tag != Tag::Array) [[unlikely]]
             undefined(label);
         const ArrayObj* a = cell.u.a;
@@ -465,7 +474,7 @@ struct Unboxed1Local final : PlaceNode {
         const std::int64_t k = at(c, x);
         if (path)
             *path += baseText + "[" + std::to_string(x) + "]";
-        return Spot{nullptr, arrayAt(c.fp + slot, static_cast<std::int64_t>(count)), k};
+        return Spot{nullptr, arrayAt(&arrayCell(c, slot, ref), static_cast<std::int64_t>(count)), k};
     }
     void bind(Context& c, Value* to) override
     {

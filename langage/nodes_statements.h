@@ -227,7 +227,7 @@ struct AssignUnboxed1 final : AssignBase {
     [[gnu::noinline]] void traced(Context& c, std::int64_t x, std::int64_t k)
     {
         traceSpot(c, line, element->baseText + "[" + std::to_string(x) + "]",
-                  Spot{nullptr, c.fp[element->slot].u.a, k}, element->type);
+                  Spot{nullptr, arrayCell(c, element->slot, element->ref).u.a, k}, element->type);
     }
     void exec(Context& c) override
     {
@@ -244,7 +244,7 @@ struct AssignUnboxed1 final : AssignBase {
             } else {
                 ok = source.readElementOf(c, w);
             }
-            const Value& cell = c.fp[element->slot];
+            const Value& cell = arrayCell(c, element->slot, element->ref);
             if (ok && element->how.peek(c, x) && inBounds(x, element->low, element->count) &&
                 cell.tag == Tag::Array && w != ArrayObj::kUnset && resultFlag < 0 && !c.tracer) [[likely]] {
                 cell.u.a->words[static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(element->low)] = w;
@@ -258,7 +258,7 @@ struct AssignUnboxed1 final : AssignBase {
         const std::int64_t w = kind == TypeKind::Integer ? source.getAs<K>(c) : otherWord(c);
         std::int64_t x;
         const std::int64_t k = element->at(c, x);
-        arrayAt(c.fp + element->slot, static_cast<std::int64_t>(element->count))->put(k, w);
+        arrayAt(&arrayCell(c, element->slot, element->ref), static_cast<std::int64_t>(element->count))->put(k, w);
         if (resultFlag >= 0)
             c.fp[resultFlag].tag = Tag::Bool;
         if (c.tracer) [[unlikely]]
@@ -274,6 +274,7 @@ struct AssignUnboxed1 final : AssignBase {
 struct SwapElements final : StmtNode {
     std::unique_ptr<StmtNode> first, second, third;
     std::int64_t temp = 0, array = 0;
+    bool arrayRef = false;
     std::int64_t aSlot = 0, aK = 0, bSlot = 0, bK = 0;
     std::int64_t low = 0;
     std::uint64_t count = 0;
@@ -281,7 +282,7 @@ struct SwapElements final : StmtNode {
     {
         const Value& va = c.fp[aSlot];
         const Value& vb = c.fp[bSlot];
-        const Value& t = c.fp[array];
+        const Value& t = arrayCell(c, array, arrayRef);
         std::int64_t x, y;
         if (va.tag == Tag::Int && vb.tag == Tag::Int && t.tag == Tag::Array && !__builtin_add_overflow(va.u.i, aK, &x) &&
             !__builtin_add_overflow(vb.u.i, bK, &y) && inBounds(x, low, count) && inBounds(y, low, count) &&
@@ -442,7 +443,7 @@ struct IfNeighboursCompare final : IfNode {
     void exec(Context& c) override
     {
         const Value& v = c.fp[left.index];
-        const Value& t = c.fp[left.slot];
+        const Value& t = arrayCell(c, left.slot, left.ref);
         std::int64_t x, y;
         if (v.tag == Tag::Int && t.tag == Tag::Array && !__builtin_add_overflow(v.u.i, left.k, &x) &&
             !__builtin_add_overflow(v.u.i, right.k, &y) && inBounds(x, left.low, left.count) &&
