@@ -806,7 +806,12 @@ private:
             if (a.param->byRef) a.kind = Argument::Ref;
             else if (isComposite(a.param->type)) a.kind = Argument::Composite;
             else if (a.param->type->kind == TypeKind::Integer) a.kind = Argument::Int;
+            else if (a.param->type->kind == TypeKind::Real) a.kind = Argument::Real;
+            else if (a.param->type->kind == TypeKind::Boolean) a.kind = Argument::Bool;
+            else if (a.param->type->kind == TypeKind::Char) a.kind = Argument::Char;
             else a.kind = Argument::Cell;
+            a.value = a.kind == Argument::Int ? operand(*args[k], a.node.get()) : IntOperand{};
+            a.value.node = a.node.get();
             out.push_back(std::move(a));
         }
     }
@@ -1042,6 +1047,18 @@ private:
             auto a = std::make_unique<AssignLocalInt>();
             a->slot = target.variable->slot;
             n = std::move(a);
+        } else if (fast_ && target.kind == ExprKind::Name && !target.variable->byRef &&
+                   (t->kind == TypeKind::Real || t->kind == TypeKind::Boolean || t->kind == TypeKind::Char)) {
+            auto fill = [&](auto a) {
+                a->slot = target.variable->slot;
+                n = std::move(a);
+            };
+            if (t->kind == TypeKind::Real)
+                fill(std::make_unique<AssignLocalReal>());
+            else if (t->kind == TypeKind::Boolean)
+                fill(std::make_unique<AssignLocalBool>());
+            else
+                fill(std::make_unique<AssignLocalChar>());
         } else {
             switch (t->kind) {
             case TypeKind::Integer: n = std::make_unique<AssignInt>(); break;

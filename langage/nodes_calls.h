@@ -94,7 +94,9 @@ struct ModuleCode {
         c.budget.take(bytes);
         Value* f;
         try {
-            frames.reserve(frames.size() + 1);
+            // Room made ahead, so the push below cannot fail; doubling keeps a deep recursion linear.
+            if (frames.size() == frames.capacity())
+                frames.reserve(std::max<std::size_t>(16, frames.size() * 2));
             f = newCells(cells);
         } catch (const std::bad_alloc&) {
             c.budget.give(bytes);
@@ -184,6 +186,7 @@ struct Argument {
     const VariableInfo* param = nullptr;
     enum Kind : std::uint8_t { Ref, Int, Real, Bool, Char, Cell, Composite } kind = Cell;
     std::int64_t slot = 0;
+    IntOperand value;  // Int: read in place when it can be
 };
 
 // Stores a value of the target's type (the source node converts).
@@ -228,7 +231,10 @@ inline Value* enter(Context& c, ModuleCode& m, std::vector<Argument>& args)
         for (Argument& a : args) {
             Value* slot = f + a.slot;
             switch (a.kind) {
-            case Argument::Int: { const std::int64_t x = a.node->i(c); slot->tag = Tag::Int; slot->u.i = x; break; }
+            case Argument::Int: { const std::int64_t x = a.value.get(c); slot->tag = Tag::Int; slot->u.i = x; break; }
+            case Argument::Real: { const double x = a.node->r(c); slot->tag = Tag::Real; slot->u.r = x; break; }
+            case Argument::Bool: { const bool x = a.node->b(c); slot->u.i = 0; slot->tag = Tag::Bool; slot->u.b = x; break; }
+            case Argument::Char: { const char32_t x = a.node->ch(c); slot->u.i = 0; slot->tag = Tag::Char; slot->u.c = x; break; }
             case Argument::Ref: a.node->bind(c, slot); break;
             case Argument::Composite: a.node->into(c, slot); break;  // the new frame is seen by nobody yet
             default: storeValue(c, *a.node, a.param->type, slot); break;

@@ -208,6 +208,20 @@ struct LocalVar final : PlaceNode {
     }
     std::int64_t i(Context& c) override { return intIn(c.fp[slot], label); }
     double r(Context& c) override { return realIn(c.fp[slot], label); }
+    bool b(Context& c) override
+    {
+        const Value& x = c.fp[slot];
+        if (x.tag != Tag::Bool) [[unlikely]]
+            undefined(label);
+        return x.u.b;
+    }
+    char32_t ch(Context& c) override
+    {
+        const Value& x = c.fp[slot];
+        if (x.tag != Tag::Char) [[unlikely]]
+            undefined(label);
+        return x.u.c;
+    }
 };
 
 // A VAR parameter: the slot holds a reference to the argument's cells, or to an element of an

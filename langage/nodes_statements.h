@@ -208,6 +208,33 @@ using AssignReal = AssignSimple<double, storeReal, &Node::r>;
 using AssignBool = AssignSimple<bool, storeBool, &Node::b>;
 using AssignChar = AssignSimple<char32_t, storeChar, &Node::ch>;
 
+// v := e on a REEL, BOOLEEN or CAR variable of the running module, whose cell never holds a
+// value to release: the value is stored in place.
+template <typename T, T (Node::*Read)(Context&), Tag K>
+struct AssignLocalSimple final : AssignBase {
+    std::int64_t slot = 0;
+    void exec(Context& c) override
+    {
+        const T x = (value.get()->*Read)(c);
+        Value* d = c.fp + slot;
+        d->tag = K;
+        d->u.i = 0;
+        if constexpr (K == Tag::Real)
+            d->u.r = x;
+        else if constexpr (K == Tag::Bool)
+            d->u.b = x;
+        else
+            d->u.c = x;
+        if (resultFlag >= 0)
+            c.fp[resultFlag].tag = Tag::Bool;
+        if (c.tracer) [[unlikely]]
+            c.tracer->assign(line, target->text, d, target->type);
+    }
+};
+using AssignLocalReal = AssignLocalSimple<double, &Node::r, Tag::Real>;
+using AssignLocalBool = AssignLocalSimple<bool, &Node::b, Tag::Bool>;
+using AssignLocalChar = AssignLocalSimple<char32_t, &Node::ch, Tag::Char>;
+
 // t[e] := v on an unboxed one-dimension array of the running module. The value is read before
 // the index, as in every assignment; the other element types and the trace are kept out of the
 // ENTIER path, and the value's kind of operand (K) is known when compiling.
@@ -764,6 +791,23 @@ struct ReadNode final : StmtNode {
 
 // ---- containers and pointers ---------------------------------------------------------------
 
+// The cells of one element on their way in or out of a container: a simple element, the common
+// case, takes no allocation.
+class Cells {
+public:
+    explicit Cells(std::size_t n)
+    {
+        if (n > 1)
+            many_.resize(n);
+    }
+    Value* data() { return many_.empty() ? &one_ : many_.data(); }
+    Value& operator[](std::size_t k) { return data()[k]; }
+
+private:
+    Value one_;
+    std::vector<Value> many_;
+};
+
 struct PutNode final : StmtNode {
     NodePtr container;  // place of the PILE / FILE
     NodePtr value;      // converted to the element type
@@ -772,7 +816,7 @@ struct PutNode final : StmtNode {
     void exec(Context& c) override
     {
         const auto n = static_cast<std::size_t>(element->cells);
-        std::vector<Value> tmp(n);
+        Cells tmp(n);
         storeValue(c, *value, element, tmp.data());
         std::string path;
         Value* cell = container->addr(c, c.tracer ? &path : nullptr);
@@ -800,7 +844,7 @@ struct TakeNode final : StmtNode {
         if (!k || k->size() == 0)
             fault(std::string(stack ? "pile " : "file ") + container->label + " vide : " + word +
                   " impossible");
-        std::vector<Value> tmp(n);
+        Cells tmp(n);
         if (stack) {
             for (std::size_t i = 0; i < n; ++i)
                 tmp[i] = std::move(k->cells[k->cells.size() - n + i]);
