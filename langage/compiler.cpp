@@ -472,6 +472,8 @@ private:
             }
             return fill(make<Unboxed1Local<IndexByNode>>(e));
         }
+        if (fast_ && isUnboxedArray(at) && base.kind == ExprKind::Name && base.line == line_)
+            return unboxedElement(e);
         // Strides in elements; the array's size was checked against overflow with its declaration
         // (ModuleCode::tooLargeLine), so the products below stay in range for any array that exists.
         Indexing ix;
@@ -499,6 +501,44 @@ private:
         n->base = placeOrTemp(base);
         n->elementCells = at->element->cells;
         n->ix = std::move(ix);
+        return n;
+    }
+
+    // The path of an element of an array variable or VAR parameter: strides in elements (the
+    // array's size was checked with its declaration, so they stay in range for any array that
+    // exists).
+    void arrayPath(const Expr& e, ArrayPath& p)
+    {
+        const Expr& base = *e.operands[0];
+        const Type* at = base.type;
+        p.slot = base.variable->slot;
+        p.ref = base.variable->byRef;
+        p.rank = static_cast<int>(at->dims.size());
+        p.baseText = labelOf(base);
+        p.baseLabel = quoted(p.baseText);
+        std::int64_t stride = 1;
+        for (std::size_t k = at->dims.size(); k-- > 0;) {
+            p.stride[k] = stride;
+            p.low[k] = at->dims[k].low;
+            p.high[k] = at->dims[k].high;
+            p.count[k] = static_cast<std::uint64_t>(at->dims[k].high) - static_cast<std::uint64_t>(at->dims[k].low) + 1;
+            if (p.count[k] > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ||
+                __builtin_mul_overflow(stride, static_cast<std::int64_t>(p.count[k]), &stride))
+                stride = std::numeric_limits<std::int64_t>::max();
+        }
+        for (std::size_t k = 1; k < e.operands.size(); ++k) {
+            p.indexNodes.push_back(expr(*e.operands[k]));
+            p.index[k - 1] = operand(*e.operands[k], p.indexNodes.back().get());
+        }
+    }
+
+    NodePtr unboxedElement(const Expr& e)
+    {
+        auto n = make<UnboxedElement>(e);
+        arrayPath(e, n->path);
+        n->elements = 1;
+        for (const Dimension& d : e.operands[0]->type->dims)
+            n->elements *= d.high - d.low + 1;
         return n;
     }
 
@@ -1096,6 +1136,17 @@ private:
             return u;
         if (auto u = unboxedAssignment<IndexByNode>(*n))
             return u;
+        if (auto* element = dynamic_cast<UnboxedElement*>(n->target.get())) {
+            auto a = std::make_unique<AssignUnboxed>();
+            a->element = element;
+            a->kind = element->type->kind;
+            a->source = element->type->kind == TypeKind::Integer ? operand(value, n->value.get()) : IntOperand{};
+            a->source.node = n->value.get();
+            a->target = std::move(n->target);
+            a->value = std::move(n->value);
+            a->resultFlag = n->resultFlag;
+            return a;
+        }
         return n;
     }
 

@@ -127,6 +127,102 @@ struct IntOperand {
     }
 };
 
+// The indices of an element of an array held by a variable of the running module or reached
+// through a VAR parameter, read in place when they can be: the element's offset, each index
+// checked against its bounds as soon as it is read, left to right.
+struct ArrayPath {
+    std::int64_t slot = 0;
+    bool ref = false;  // the array is a VAR parameter's
+    int rank = 0;
+    IntOperand index[4];
+    std::vector<NodePtr> indexNodes;  // owned here, the operands' fallbacks
+    std::int64_t low[4] = {}, high[4] = {}, stride[4] = {};
+    std::uint64_t count[4] = {};
+    std::string baseText, baseLabel;
+    [[gnu::always_inline]] std::int64_t offset(Context& c, std::int64_t* values) const
+    {
+        std::int64_t at = 0;
+        for (int d = 0; d < rank; ++d) {
+            const std::int64_t x = index[d].get(c);
+            if (!inBounds(x, low[d], count[d])) [[unlikely]]
+                outOfBounds(x, low[d], high[d], baseLabel);
+            values[d] = x;
+            at += static_cast<std::int64_t>(static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(low[d])) *
+                  stride[d];
+        }
+        return at;
+    }
+    Value& cell(Context& c) const { return arrayCell(c, slot, ref); }
+    void appendPath(std::string& path, const std::int64_t* values) const
+    {
+        path += baseText;
+        path += '[';
+        for (int d = 0; d < rank; ++d) {
+            if (d)
+                path += ", ";
+            path += std::to_string(values[d]);
+        }
+        path += ']';
+    }
+};
+
+// An element of an unboxed array of any rank and element kind, held by a variable of the module
+// or by a VAR parameter's argument.
+struct UnboxedElement final : PlaceNode {
+    ArrayPath path;
+    std::int64_t elements = 0;  // of the whole array
+    [[gnu::always_inline]] std::int64_t word(Context& c)
+    {
+        std::int64_t values[4];
+        const std::int64_t k = path.offset(c, values);
+        const Value& cell = path.cell(c);
+        if (cell.tag != Tag::Array) [[unlikely]]
+            undefined(label);
+        const ArrayObj* a = cell.u.a;
+        const std::int64_t w = a->words[k];
+        if (w == ArrayObj::kUnset && !a->has(k)) [[unlikely]]
+            undefined(label);
+        return w;
+    }
+    Value* addr(Context&, std::string*) override { unexpected(); }
+    Spot spot(Context& c, std::string* text) override
+    {
+        std::int64_t values[4];
+        const std::int64_t k = path.offset(c, values);
+        if (text)
+            path.appendPath(*text, values);
+        return Spot{nullptr, arrayAt(&path.cell(c), elements), k};
+    }
+    void bind(Context& c, Value* to) override
+    {
+        const Spot s = spot(c, nullptr);
+        to->tag = Tag::ElemRef;
+        to->u.a = s.array;
+        to->serial = static_cast<std::uint32_t>(s.k);
+    }
+    std::int64_t i(Context& c) override { return word(c); }
+    double r(Context& c) override
+    {
+        const std::int64_t w = word(c);
+        return type->kind == TypeKind::Integer ? static_cast<double>(w) : std::bit_cast<double>(w);
+    }
+    bool b(Context& c) override { return word(c) != 0; }
+    char32_t ch(Context& c) override { return static_cast<char32_t>(word(c)); }
+    Value v(Context& c) override
+    {
+        const std::int64_t w = word(c);
+        Value x;
+        switch (type->kind) {
+        case TypeKind::Integer: x.tag = Tag::Int; x.u.i = w; break;
+        case TypeKind::Real: x.tag = Tag::Real; x.u.r = std::bit_cast<double>(w); break;
+        case TypeKind::Boolean: x.tag = Tag::Bool; x.u.b = w != 0; break;
+        default: x.tag = Tag::Char; x.u.c = static_cast<char32_t>(w); break;
+        }
+        return x;
+    }
+    void into(Context& c, Value* dest) override { dest[0] = v(c); }
+};
+
 __extension__ typedef unsigned __int128 Wide;  // the high half of a 64-bit product
 
 [[gnu::always_inline]] inline bool readElement(const IntOperand& o, Context& c, std::int64_t& w)

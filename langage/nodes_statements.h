@@ -293,6 +293,39 @@ struct AssignUnboxed1 final : AssignBase {
     }
 };
 
+// t[i, j...] := v on an element of UnboxedElement: the value is read first, as in every
+// assignment, then stored as the element's word.
+struct AssignUnboxed final : AssignBase {
+    UnboxedElement* element = nullptr;  // the target, owned by `target`
+    IntOperand source;                  // an ENTIER value, read in place when it can be
+    TypeKind kind = TypeKind::Integer;  // of the element
+    void exec(Context& c) override
+    {
+        std::int64_t w;
+        switch (kind) {
+        case TypeKind::Integer: w = source.get(c); break;
+        case TypeKind::Real: w = std::bit_cast<std::int64_t>(value->r(c)); break;
+        case TypeKind::Boolean: w = value->b(c) ? 1 : 0; break;
+        default: w = static_cast<std::int64_t>(value->ch(c)); break;
+        }
+        std::int64_t values[4];
+        const ArrayPath& p = element->path;
+        const std::int64_t k = p.offset(c, values);
+        ArrayObj* a = arrayAt(&p.cell(c), element->elements);
+        a->put(k, w);
+        if (resultFlag >= 0)
+            c.fp[resultFlag].tag = Tag::Bool;
+        if (c.tracer) [[unlikely]]
+            traced(c, values, a, k);
+    }
+    [[gnu::noinline]] void traced(Context& c, const std::int64_t* values, ArrayObj* a, std::int64_t k)
+    {
+        std::string text;
+        element->path.appendPath(text, values);
+        traceSpot(c, line, text, Spot{nullptr, a, k}, element->type);
+    }
+};
+
 // tmp := t[a] ; t[a] := t[b] ; t[b] := tmp, the exchange of every sort, on an unboxed ENTIER
 // array t and an ENTIER variable tmp of the module, a and b each a variable (other than tmp) or
 // such a variable plus a literal: one node in the block, counting the three statements (the one
