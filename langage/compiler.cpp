@@ -209,6 +209,8 @@ private:
         case ExprKind::Name: return name(e);
         case ExprKind::Index: return index(e);
         case ExprKind::Field: {
+            if (NodePtr n = cellPlace(e))
+                return n;
             auto n = make<FieldNode>(e);
             n->base = placeOrTemp(*e.operands[0]);
             const FieldInfo& f = e.operands[0]->type->fields[static_cast<std::size_t>(e.fieldIndex)];
@@ -474,6 +476,8 @@ private:
         }
         if (fast_ && isUnboxedArray(at) && base.kind == ExprKind::Name && base.line == line_)
             return unboxedElement(e);
+        if (NodePtr n = cellPlace(e))
+            return n;
         // Strides in elements; the array's size was checked against overflow with its declaration
         // (ModuleCode::tooLargeLine), so the products below stay in range for any array that exists.
         Indexing ix;
@@ -530,6 +534,46 @@ private:
             p.indexNodes.push_back(expr(*e.operands[k]));
             p.index[k - 1] = operand(*e.operands[k], p.indexNodes.back().get());
         }
+    }
+
+    // Fields after a variable, or after an element of a boxed array variable, as one CellPlace;
+    // nullptr for any other place.
+    NodePtr cellPlace(const Expr& e)
+    {
+        if (!fast_ || e.line != line_)
+            return nullptr;
+        std::vector<const FieldInfo*> fields;
+        const Expr* x = &e;
+        while (x->kind == ExprKind::Field) {
+            fields.push_back(&x->operands[0]->type->fields[static_cast<std::size_t>(x->fieldIndex)]);
+            x = x->operands[0].get();
+            if (x->line != line_)
+                return nullptr;
+        }
+        const Expr* root = x;
+        if (x->kind == ExprKind::Index) {
+            root = x->operands[0].get();
+            if (root->kind != ExprKind::Name || root->line != line_ || root->type->kind != TypeKind::Array ||
+                isUnboxedArray(root->type))
+                return nullptr;
+        } else if (x->kind != ExprKind::Name || fields.empty()) {
+            return nullptr;
+        }
+        auto n = make<CellPlace>(e);
+        if (x->kind == ExprKind::Index) {
+            arrayPath(*x, n->path);
+            n->elementCells = root->type->element->cells;
+        } else {
+            n->path.slot = root->variable->slot;
+            n->path.ref = root->variable->byRef;
+            n->path.baseText = labelOf(*root);
+            n->path.baseLabel = quoted(n->path.baseText);
+        }
+        for (auto f = fields.rbegin(); f != fields.rend(); ++f) {
+            n->offset += (*f)->offset;
+            n->suffix += "." + (*f)->name;
+        }
+        return n;
     }
 
     NodePtr unboxedElement(const Expr& e)

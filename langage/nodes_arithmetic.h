@@ -223,6 +223,61 @@ struct UnboxedElement final : PlaceNode {
     void into(Context& c, Value* dest) override { dest[0] = v(c); }
 };
 
+// A variable of the module or a VAR parameter's argument, then at most one index of an array of
+// boxed elements, then fields: t[i].x, a.b.c, p.x, noms[k]. The cells are found without a node
+// per step; the text of the place is built only for a trace.
+struct CellPlace final : PlaceNode {
+    ArrayPath path;  // rank 0: no index
+    std::int64_t elementCells = 1, offset = 0;
+    std::string suffix;  // ".x" for each field
+    [[gnu::always_inline]] Value* cells(Context& c, std::int64_t* values)
+    {
+        const std::int64_t at = path.rank ? path.offset(c, values) : 0;
+        Value* base = path.ref ? c.fp[path.slot].u.ref : c.fp + path.slot;
+        return base + at * elementCells + offset;
+    }
+    Value* addr(Context& c, std::string* text) override
+    {
+        std::int64_t values[4];
+        Value* p = cells(c, values);
+        if (text) {
+            if (path.rank)
+                path.appendPath(*text, values);
+            else
+                *text += path.baseText;
+            *text += suffix;
+        }
+        return p;
+    }
+    Spot spot(Context& c, std::string* text) override { return Spot{addr(c, text)}; }
+    std::int64_t i(Context& c) override
+    {
+        std::int64_t values[4];
+        return intIn(*cells(c, values), label);
+    }
+    double r(Context& c) override
+    {
+        std::int64_t values[4];
+        return realIn(*cells(c, values), label);
+    }
+    bool b(Context& c) override
+    {
+        std::int64_t values[4];
+        const Value* p = cells(c, values);
+        if (p->tag != Tag::Bool) [[unlikely]]
+            undefined(label);
+        return p->u.b;
+    }
+    char32_t ch(Context& c) override
+    {
+        std::int64_t values[4];
+        const Value* p = cells(c, values);
+        if (p->tag != Tag::Char) [[unlikely]]
+            undefined(label);
+        return p->u.c;
+    }
+};
+
 __extension__ typedef unsigned __int128 Wide;  // the high half of a 64-bit product
 
 [[gnu::always_inline]] inline bool readElement(const IntOperand& o, Context& c, std::int64_t& w)
