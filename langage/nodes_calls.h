@@ -221,8 +221,9 @@ struct FrameGuard {
     ~FrameGuard() { module.giveBack(frame); }
 };
 
-// Calls a module: binds the arguments in a new frame.
-inline Value* enter(Context& c, ModuleCode& m, std::vector<Argument>& args)
+// Calls a module: binds the arguments in a new frame. Inlined in every call node: one C++ call
+// less per call of the algorithm.
+[[gnu::always_inline]] inline Value* enter(Context& c, ModuleCode& m, std::vector<Argument>& args)
 {
     if (c.depth >= c.maxDepth) [[unlikely]]
         tooDeep(c, m);
