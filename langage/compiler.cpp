@@ -816,13 +816,39 @@ private:
         }
     }
 
+    // How the expression e, compiled into `node` and read as a REEL, can be read in place.
+    RealOperand realOperand(const Expr& e, Node* node) const
+    {
+        RealOperand o;
+        o.node = node;
+        if (!fast_ || e.line != line_)
+            return o;
+        if (e.kind == ExprKind::Real) {
+            o.kind = RealOperand::Constant;
+            o.k = e.realValue;
+        } else if (e.kind == ExprKind::Integer) {
+            o.kind = RealOperand::Constant;
+            o.k = static_cast<double>(e.intValue);
+        } else if (e.kind == ExprKind::Name && !e.variable->byRef && e.type->kind == TypeKind::Real) {
+            o.kind = RealOperand::Local;
+            o.slot = e.variable->slot;
+        }
+        return o;
+    }
+
+    template <typename T>
+    NodePtr realOperands(std::unique_ptr<T> n, const Expr& e)
+    {
+        n->left = expr(*e.operands[0]);
+        n->right = expr(*e.operands[1]);
+        n->l = realOperand(*e.operands[0], n->left.get());
+        n->rr = realOperand(*e.operands[1], n->right.get());
+        return n;
+    }
+
     NodePtr realBinary(const Expr& e)
     {
-        auto fill = [&](auto n) -> NodePtr {
-            n->left = expr(*e.operands[0]);
-            n->right = expr(*e.operands[1]);
-            return n;
-        };
+        auto fill = [&](auto n) -> NodePtr { return realOperands(std::move(n), e); };
         switch (e.op) {
         case Op::Add: return fill(make<RealBinary<Op::Add>>(e));
         case Op::Sub: return fill(make<RealBinary<Op::Sub>>(e));
@@ -858,7 +884,7 @@ private:
         if (isNumeric(e.operands[0]->type)) {
             auto n = make<CmpReal>(e);
             n->op = e.op;
-            return fill(std::move(n));
+            return realOperands(std::move(n), e);
         }
         if (lk == TypeKind::Char && rk == TypeKind::Char) {
             auto n = make<CmpChar>(e);

@@ -431,13 +431,34 @@ struct IntLocalConst final : Node {
     }
 };
 
+// A REEL operand read in place when it is a literal or a REEL variable of the running module
+// holding a value; anything else, and a missing value, through its node.
+struct RealOperand {
+    enum Kind : std::uint8_t { ByNode, Constant, Local } kind = ByNode;
+    std::int64_t slot = 0;
+    double k = 0;
+    Node* node = nullptr;  // owned by the node that holds the operand
+    [[gnu::always_inline]] double get(Context& c) const
+    {
+        if (kind == Local) {
+            const Value& v = c.fp[slot];
+            if (v.tag == Tag::Real) [[likely]]
+                return v.u.r;
+        } else if (kind == Constant) {
+            return k;
+        }
+        return node->r(c);
+    }
+};
+
 template <Op O>
 struct RealBinary final : Node {
     NodePtr left, right;
+    RealOperand l, rr;
     double r(Context& c) override
     {
-        const double a = left->r(c);
-        const double b = right->r(c);
+        const double a = l.get(c);
+        const double b = rr.get(c);
         if constexpr (O == Op::Add) return checkedReal(a + b, label);
         else if constexpr (O == Op::Sub) return checkedReal(a - b, label);
         else if constexpr (O == Op::Mul) return checkedReal(a * b, label);
@@ -491,10 +512,11 @@ bool compare(Op op, const T& a, const T& b)
 struct CmpReal final : Node {
     Op op = Op::Equal;
     NodePtr left, right;
+    RealOperand l, rr;
     bool b(Context& c) override
     {
-        const double a = left->r(c);
-        return compare(op, a, right->r(c));
+        const double a = l.get(c);
+        return compare(op, a, rr.get(c));
     }
 };
 
