@@ -260,6 +260,7 @@ private:
             if (e.op == Op::Not) {
                 auto n = make<NotNode>(e);
                 n->inner = expr(*e.operands[0]);
+                n->in = boolOperand(*e.operands[0], n->inner.get());
                 return n;
             }
             if (e.type->kind == TypeKind::Integer) {
@@ -643,8 +644,8 @@ private:
         const Expr& r = *e.operands[1];
         const TypeKind lk = l.type->kind, rk = r.type->kind;
         switch (e.op) {
-        case Op::And: return pair(make<AndNode>(e), e);
-        case Op::Or: return pair(make<OrNode>(e), e);
+        case Op::And: return boolOperands(make<AndNode>(e), e);
+        case Op::Or: return boolOperands(make<OrNode>(e), e);
         case Op::Equal: case Op::NotEqual: case Op::Less: case Op::LessEqual: case Op::Greater:
         case Op::GreaterEqual:
             return comparison(e, lk, rk);
@@ -816,6 +817,26 @@ private:
         }
     }
 
+    BoolOperand boolOperand(const Expr& e, Node* node) const
+    {
+        BoolOperand o;
+        o.node = node;
+        if (fast_ && e.line == line_ && e.kind == ExprKind::Name && !e.variable->byRef &&
+            e.type->kind == TypeKind::Boolean)
+            o.slot = e.variable->slot;
+        return o;
+    }
+
+    template <typename T>
+    NodePtr boolOperands(std::unique_ptr<T> n, const Expr& e)
+    {
+        n->left = expr(*e.operands[0]);
+        n->right = expr(*e.operands[1]);
+        n->l = boolOperand(*e.operands[0], n->left.get());
+        n->rr = boolOperand(*e.operands[1], n->right.get());
+        return n;
+    }
+
     // How the expression e, compiled into `node` and read as a REEL, can be read in place.
     RealOperand realOperand(const Expr& e, Node* node) const
     {
@@ -899,7 +920,7 @@ private:
         if (lk == TypeKind::Boolean) {
             auto n = make<CmpBool>(e);
             n->equal = e.op == Op::Equal;
-            return fill(std::move(n));
+            return boolOperands(std::move(n), e);
         }
         auto n = make<CmpPointer>(e);
         n->equal = e.op == Op::Equal;

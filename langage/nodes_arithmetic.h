@@ -483,17 +483,36 @@ struct NegReal final : Node {
     NodePtr inner;
     double r(Context& c) override { return -inner->r(c); }
 };
+// A BOOLEEN operand read in place when it is a BOOLEEN variable of the running module holding a
+// value; anything else, and a missing value, through its node.
+struct BoolOperand {
+    std::int64_t slot = -1;  // -1: through the node
+    Node* node = nullptr;    // owned by the node that holds the operand
+    [[gnu::always_inline]] bool get(Context& c) const
+    {
+        if (slot >= 0) {
+            const Value& v = c.fp[slot];
+            if (v.tag == Tag::Bool) [[likely]]
+                return v.u.b;
+        }
+        return node->b(c);
+    }
+};
+
 struct NotNode final : Node {
     NodePtr inner;
-    bool b(Context& c) override { return !inner->b(c); }
+    BoolOperand in;
+    bool b(Context& c) override { return !in.get(c); }
 };
 struct AndNode final : Node {
     NodePtr left, right;
-    bool b(Context& c) override { return left->b(c) && right->b(c); }
+    BoolOperand l, rr;
+    bool b(Context& c) override { return l.get(c) && rr.get(c); }
 };
 struct OrNode final : Node {
     NodePtr left, right;
-    bool b(Context& c) override { return left->b(c) || right->b(c); }
+    BoolOperand l, rr;
+    bool b(Context& c) override { return l.get(c) || rr.get(c); }
 };
 
 template <typename T>
@@ -559,10 +578,11 @@ struct CmpText final : Node {
 struct CmpBool final : Node {
     bool equal = true;
     NodePtr left, right;
+    BoolOperand l, rr;
     bool b(Context& c) override
     {
-        const bool a = left->b(c);
-        return (a == right->b(c)) == equal;
+        const bool a = l.get(c);
+        return (a == rr.get(c)) == equal;
     }
 };
 
