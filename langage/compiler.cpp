@@ -9,6 +9,47 @@ namespace {
 
 using namespace nodes;
 
+// f(K), K the kind k as a constant: the nodes that read operands in place are instantiated per
+// kind of each operand, so that no kind is tested when they run.
+template <typename F>
+auto withKind(IntOperand::Kind k, F&& f)
+{
+    using K = IntOperand;
+    auto as = [&]<K::Kind C>() { return f(std::integral_constant<K::Kind, C>{}); };
+    switch (k) {
+    case K::Constant: return as.template operator()<K::Constant>();
+    case K::Local: return as.template operator()<K::Local>();
+    case K::LocalPlus: return as.template operator()<K::LocalPlus>();
+    case K::Element: return as.template operator()<K::Element>();
+    case K::Pair: return as.template operator()<K::Pair>();
+    default: return as.template operator()<K::ByNode>();
+    }
+}
+
+template <typename F>
+auto withKind(RealOperand::Kind k, F&& f)
+{
+    using K = RealOperand;
+    switch (k) {
+    case K::Constant: return f(std::integral_constant<K::Kind, K::Constant>{});
+    case K::Local: return f(std::integral_constant<K::Kind, K::Local>{});
+    default: return f(std::integral_constant<K::Kind, K::ByNode>{});
+    }
+}
+
+// f(B), B a BOOLEEN operand's way of being read (in place or not) as a constant.
+template <typename F>
+auto withKind(const BoolOperand& o, F&& f)
+{
+    return o.inPlace() ? f(std::true_type{}) : f(std::false_type{});
+}
+
+template <typename A, typename F>
+auto withKinds(A a, A b, F&& f)
+{
+    return withKind(a, [&](auto l) { return withKind(b, [&](auto r) { return f(l, r); }); });
+}
+
 // ---- compiler ------------------------------------------------------------------------------
 
 class Compiler {
@@ -258,10 +299,14 @@ private:
         case ExprKind::Builtin: return builtin(e);
         case ExprKind::Unary: {
             if (e.op == Op::Not) {
-                auto n = make<NotNode>(e);
-                n->inner = expr(*e.operands[0]);
-                n->in = boolOperand(*e.operands[0], n->inner.get());
-                return n;
+                NodePtr inner = expr(*e.operands[0]);
+                const BoolOperand in = boolOperand(*e.operands[0], inner.get());
+                return withKind(in, [&](auto k) -> NodePtr {
+                    auto n = make<NotNode<decltype(k)::value>>(e);
+                    n->inner = std::move(inner);
+                    n->in = in;
+                    return n;
+                });
             }
             if (e.type->kind == TypeKind::Integer) {
                 auto n = make<NegInt>(e);
@@ -644,8 +689,14 @@ private:
         const Expr& r = *e.operands[1];
         const TypeKind lk = l.type->kind, rk = r.type->kind;
         switch (e.op) {
-        case Op::And: return boolOperands(make<AndNode>(e), e);
-        case Op::Or: return boolOperands(make<OrNode>(e), e);
+        case Op::And:
+            return boolOperands(e, [&](auto l, auto r) -> std::unique_ptr<BoolOperandPair> {
+                return make<AndNode<decltype(l)::value, decltype(r)::value>>(e);
+            });
+        case Op::Or:
+            return boolOperands(e, [&](auto l, auto r) -> std::unique_ptr<BoolOperandPair> {
+                return make<OrNode<decltype(l)::value, decltype(r)::value>>(e);
+            });
         case Op::Equal: case Op::NotEqual: case Op::Less: case Op::LessEqual: case Op::Greater:
         case Op::GreaterEqual:
             return comparison(e, lk, rk);
@@ -660,15 +711,17 @@ private:
         case Op::Divide: return realBinary(e);
         case Op::IntDiv: case Op::Mod: {
             if (fast_ && r.kind == ExprKind::Integer && r.intValue > 0) {
-                auto fill = [&](auto n) -> NodePtr {
-                    n->leftNode = expr(l);
-                    n->left = operand(l, n->leftNode.get());
-                    n->divisor = ConstDivisor(r.intValue);
-                    return n;
-                };
-                if (e.op == Op::Mod)
-                    return fill(make<IntByPositiveConst<Op::Mod>>(e));
-                return fill(make<IntByPositiveConst<Op::IntDiv>>(e));
+                NodePtr leftNode = expr(l);
+                const IntOperand left = operand(l, leftNode.get());
+                std::unique_ptr<IntByDivisor> n = withKind(left.kind, [&](auto k) -> std::unique_ptr<IntByDivisor> {
+                    if (e.op == Op::Mod)
+                        return make<IntByPositiveConst<Op::Mod, decltype(k)::value>>(e);
+                    return make<IntByPositiveConst<Op::IntDiv, decltype(k)::value>>(e);
+                });
+                n->leftNode = std::move(leftNode);
+                n->left = left;
+                n->divisor = ConstDivisor(r.intValue);
+                return n;
             }
             if (fast_ && r.kind == ExprKind::Integer && r.intValue != 0 && r.intValue != -1) {
                 if (isLocalInt(l) && l.line == line_)
@@ -787,18 +840,13 @@ private:
 
     NodePtr intBinary(const Expr& e)
     {
-        if (fast_ && (e.op == Op::Add || e.op == Op::Sub || e.op == Op::Mul)) {
-            auto fill = [&](auto n) -> NodePtr {
-                n->leftNode = expr(*e.operands[0]);
-                n->rightNode = expr(*e.operands[1]);
-                n->left = operand(*e.operands[0], n->leftNode.get());
-                n->right = operand(*e.operands[1], n->rightNode.get());
-                return n;
-            };
-            if (e.op == Op::Add) return fill(make<IntOperands<Op::Add>>(e));
-            if (e.op == Op::Sub) return fill(make<IntOperands<Op::Sub>>(e));
-            return fill(make<IntOperands<Op::Mul>>(e));
-        }
+        if (fast_ && (e.op == Op::Add || e.op == Op::Sub || e.op == Op::Mul))
+            return intOperands(e, [&](auto l, auto r) -> std::unique_ptr<IntOperandPair> {
+                constexpr IntOperand::Kind L = decltype(l)::value, R = decltype(r)::value;
+                if (e.op == Op::Add) return make<IntOperands<Op::Add, L, R>>(e);
+                if (e.op == Op::Sub) return make<IntOperands<Op::Sub, L, R>>(e);
+                return make<IntOperands<Op::Mul, L, R>>(e);
+            });
         if (fast_ && isLocalInt(*e.operands[0]) && e.operands[0]->line == line_ &&
             e.operands[1]->kind == ExprKind::Integer &&
             ((e.op != Op::IntDiv && e.op != Op::Mod) || (e.operands[1]->intValue != 0 && e.operands[1]->intValue != -1)))
@@ -827,13 +875,34 @@ private:
         return o;
     }
 
-    template <typename T>
-    NodePtr boolOperands(std::unique_ptr<T> n, const Expr& e)
+    // The node made by make(L, R), L and R the kinds of e's two ENTIER operands, given them.
+    template <typename Make>
+    NodePtr intOperands(const Expr& e, Make&& make)
     {
-        n->left = expr(*e.operands[0]);
-        n->right = expr(*e.operands[1]);
-        n->l = boolOperand(*e.operands[0], n->left.get());
-        n->rr = boolOperand(*e.operands[1], n->right.get());
+        NodePtr leftNode = expr(*e.operands[0]);
+        NodePtr rightNode = expr(*e.operands[1]);
+        const IntOperand left = operand(*e.operands[0], leftNode.get());
+        const IntOperand right = operand(*e.operands[1], rightNode.get());
+        auto n = withKinds(left.kind, right.kind, make);
+        n->leftNode = std::move(leftNode);
+        n->rightNode = std::move(rightNode);
+        n->left = left;
+        n->right = right;
+        return n;
+    }
+
+    template <typename Make>
+    NodePtr boolOperands(const Expr& e, Make&& make)
+    {
+        NodePtr left = expr(*e.operands[0]);
+        NodePtr right = expr(*e.operands[1]);
+        const BoolOperand l = boolOperand(*e.operands[0], left.get());
+        const BoolOperand r = boolOperand(*e.operands[1], right.get());
+        auto n = withKind(l, [&](auto kl) { return withKind(r, [&](auto kr) { return make(kl, kr); }); });
+        n->left = std::move(left);
+        n->right = std::move(right);
+        n->l = l;
+        n->rr = r;
         return n;
     }
 
@@ -857,25 +926,32 @@ private:
         return o;
     }
 
-    template <typename T>
-    NodePtr realOperands(std::unique_ptr<T> n, const Expr& e)
+    template <typename Make>
+    NodePtr realOperands(const Expr& e, Make&& make)
     {
-        n->left = expr(*e.operands[0]);
-        n->right = expr(*e.operands[1]);
-        n->l = realOperand(*e.operands[0], n->left.get());
-        n->rr = realOperand(*e.operands[1], n->right.get());
+        NodePtr left = expr(*e.operands[0]);
+        NodePtr right = expr(*e.operands[1]);
+        const RealOperand l = realOperand(*e.operands[0], left.get());
+        const RealOperand r = realOperand(*e.operands[1], right.get());
+        auto n = withKinds(l.kind, r.kind, make);
+        n->left = std::move(left);
+        n->right = std::move(right);
+        n->l = l;
+        n->rr = r;
         return n;
     }
 
     NodePtr realBinary(const Expr& e)
     {
-        auto fill = [&](auto n) -> NodePtr { return realOperands(std::move(n), e); };
-        switch (e.op) {
-        case Op::Add: return fill(make<RealBinary<Op::Add>>(e));
-        case Op::Sub: return fill(make<RealBinary<Op::Sub>>(e));
-        case Op::Mul: return fill(make<RealBinary<Op::Mul>>(e));
-        default: return fill(make<RealBinary<Op::Divide>>(e));
-        }
+        return realOperands(e, [&](auto l, auto r) -> std::unique_ptr<RealOperandPair> {
+            constexpr RealOperand::Kind L = decltype(l)::value, R = decltype(r)::value;
+            switch (e.op) {
+            case Op::Add: return make<RealBinary<Op::Add, L, R>>(e);
+            case Op::Sub: return make<RealBinary<Op::Sub, L, R>>(e);
+            case Op::Mul: return make<RealBinary<Op::Mul, L, R>>(e);
+            default: return make<RealBinary<Op::Divide, L, R>>(e);
+            }
+        });
     }
 
     NodePtr comparison(const Expr& e, TypeKind lk, TypeKind rk)
@@ -885,28 +961,30 @@ private:
             n->right = expr(*e.operands[1]);
             return n;
         };
-        if (lk == TypeKind::Integer && rk == TypeKind::Integer) {
-            auto operands = [&](auto n) -> NodePtr {
-                n->leftNode = expr(*e.operands[0]);
-                n->rightNode = expr(*e.operands[1]);
-                n->left = operand(*e.operands[0], n->leftNode.get());
-                n->right = operand(*e.operands[1], n->rightNode.get());
-                return n;
-            };
-            switch (e.op) {
-            case Op::Equal: return operands(make<CmpIntOperands<Op::Equal>>(e));
-            case Op::NotEqual: return operands(make<CmpIntOperands<Op::NotEqual>>(e));
-            case Op::Less: return operands(make<CmpIntOperands<Op::Less>>(e));
-            case Op::LessEqual: return operands(make<CmpIntOperands<Op::LessEqual>>(e));
-            case Op::Greater: return operands(make<CmpIntOperands<Op::Greater>>(e));
-            default: return operands(make<CmpIntOperands<Op::GreaterEqual>>(e));
-            }
-        }
-        if (isNumeric(e.operands[0]->type)) {
-            auto n = make<CmpReal>(e);
-            n->op = e.op;
-            return realOperands(std::move(n), e);
-        }
+        if (lk == TypeKind::Integer && rk == TypeKind::Integer)
+            return intOperands(e, [&](auto l, auto r) -> std::unique_ptr<IntOperandPair> {
+                constexpr IntOperand::Kind L = decltype(l)::value, R = decltype(r)::value;
+                switch (e.op) {
+                case Op::Equal: return make<CmpIntOperands<Op::Equal, L, R>>(e);
+                case Op::NotEqual: return make<CmpIntOperands<Op::NotEqual, L, R>>(e);
+                case Op::Less: return make<CmpIntOperands<Op::Less, L, R>>(e);
+                case Op::LessEqual: return make<CmpIntOperands<Op::LessEqual, L, R>>(e);
+                case Op::Greater: return make<CmpIntOperands<Op::Greater, L, R>>(e);
+                default: return make<CmpIntOperands<Op::GreaterEqual, L, R>>(e);
+                }
+            });
+        if (isNumeric(e.operands[0]->type))
+            return realOperands(e, [&](auto l, auto r) -> std::unique_ptr<RealOperandPair> {
+                constexpr RealOperand::Kind L = decltype(l)::value, R = decltype(r)::value;
+                switch (e.op) {
+                case Op::Equal: return make<CmpReal<Op::Equal, L, R>>(e);
+                case Op::NotEqual: return make<CmpReal<Op::NotEqual, L, R>>(e);
+                case Op::Less: return make<CmpReal<Op::Less, L, R>>(e);
+                case Op::LessEqual: return make<CmpReal<Op::LessEqual, L, R>>(e);
+                case Op::Greater: return make<CmpReal<Op::Greater, L, R>>(e);
+                default: return make<CmpReal<Op::GreaterEqual, L, R>>(e);
+                }
+            });
         if (lk == TypeKind::Char && rk == TypeKind::Char) {
             auto n = make<CmpChar>(e);
             n->op = e.op;
@@ -918,9 +996,11 @@ private:
             return fill(std::move(n));
         }
         if (lk == TypeKind::Boolean) {
-            auto n = make<CmpBool>(e);
-            n->equal = e.op == Op::Equal;
-            return boolOperands(std::move(n), e);
+            return boolOperands(e, [&](auto l, auto r) -> std::unique_ptr<BoolOperandPair> {
+                if (e.op == Op::Equal)
+                    return make<CmpBool<true, decltype(l)::value, decltype(r)::value>>(e);
+                return make<CmpBool<false, decltype(l)::value, decltype(r)::value>>(e);
+            });
         }
         auto n = make<CmpPointer>(e);
         n->equal = e.op == Op::Equal;
@@ -1365,7 +1445,7 @@ private:
     template <Op O>
     static std::unique_ptr<IfNode> intTest(Node* condition)
     {
-        auto* cmp = dynamic_cast<CmpIntOperands<O>*>(condition);
+        auto* cmp = dynamic_cast<CmpIntPair<O>*>(condition);
         if (!cmp)
             return nullptr;
         if (cmp->left.kind == IntOperand::Local && cmp->right.kind == IntOperand::Constant) {
@@ -1381,13 +1461,9 @@ private:
             n->right = cmp->right;
             return n;
         }
-        if (cmp->left.kind == IntOperand::Element && cmp->right.kind == IntOperand::Element) {
-            auto n = std::make_unique<IfElementsCompare<O>>();
-            n->left = cmp->left;
-            n->right = cmp->right;
-            return n;
-        }
-        auto n = std::make_unique<IfIntCompare<O>>();
+        auto n = withKinds(cmp->left.kind, cmp->right.kind, [](auto l, auto r) -> std::unique_ptr<IfIntOperands> {
+            return std::make_unique<IfIntCompare<O, decltype(l)::value, decltype(r)::value>>();
+        });
         n->left = cmp->left;
         n->right = cmp->right;
         return n;

@@ -315,15 +315,17 @@ struct ConstDivisor {
     [[gnu::always_inline]] std::int64_t mod(std::int64_t a) const { return a - div(a) * d; }
 };
 
-// e DIV d, e MOD d with d a literal above 0.
-template <Op O>
-struct IntByPositiveConst final : Node {
+// e DIV d, e MOD d with d a literal above 0, e read as the kind K the compiler found.
+struct IntByDivisor : Node {
     NodePtr leftNode;
     IntOperand left;
     ConstDivisor divisor;
+};
+template <Op O, IntOperand::Kind K>
+struct IntByPositiveConst final : IntByDivisor {
     std::int64_t i(Context& c) override
     {
-        const std::int64_t a = left.get(c);
+        const std::int64_t a = left.getAs<K>(c);
         if constexpr (O == Op::Mod)
             return divisor.mod(a);
         else
@@ -331,15 +333,20 @@ struct IntByPositiveConst final : Node {
     }
 };
 
-// a OP b on ENTIER operands read in place, OP one of + - *.
-template <Op O>
-struct IntOperands final : Node {
+// Two ENTIER operands read in place. The nodes using them are instantiated per kind of each
+// operand, found when compiling, so that reading one is never a test of its kind.
+struct IntOperandPair : Node {
     NodePtr leftNode, rightNode;
     IntOperand left, right;
+};
+
+// a OP b on ENTIER operands read in place, OP one of + - *.
+template <Op O, IntOperand::Kind L, IntOperand::Kind R>
+struct IntOperands final : IntOperandPair {
     std::int64_t i(Context& c) override
     {
-        const std::int64_t a = left.get(c);
-        const std::int64_t b = right.get(c);
+        const std::int64_t a = left.getAs<L>(c);
+        const std::int64_t b = right.getAs<R>(c);
         std::int64_t x;
         if (intOverflows(O, a, b, x)) [[unlikely]]
             overflow(label);
@@ -358,15 +365,16 @@ template <Op O>
     else return a >= d;
 }
 
-// a OP b, a comparison of ENTIER operands read in place.
+// a OP b, a comparison of ENTIER operands read in place; a SI on it finds its operands through
+// the base of the comparisons of OP.
 template <Op O>
-struct CmpIntOperands final : Node {
-    NodePtr leftNode, rightNode;
-    IntOperand left, right;
+struct CmpIntPair : IntOperandPair {};
+template <Op O, IntOperand::Kind L, IntOperand::Kind R>
+struct CmpIntOperands final : CmpIntPair<O> {
     bool b(Context& c) override
     {
-        const std::int64_t a = left.get(c);  // left first: the fault reported is the left one's
-        return compareInts<O>(a, right.get(c));
+        const std::int64_t a = this->left.template getAs<L>(c);  // left first: its fault is the one reported
+        return compareInts<O>(a, this->right.template getAs<R>(c));
     }
 };
 
@@ -438,27 +446,33 @@ struct RealOperand {
     std::int64_t slot = 0;
     double k = 0;
     Node* node = nullptr;  // owned by the node that holds the operand
-    [[gnu::always_inline]] double get(Context& c) const
+    // The operand read as the kind K the compiler found.
+    template <Kind K>
+    [[gnu::always_inline]] double getAs(Context& c) const
     {
-        if (kind == Local) {
+        if constexpr (K == Local) {
             const Value& v = c.fp[slot];
             if (v.tag == Tag::Real) [[likely]]
                 return v.u.r;
-        } else if (kind == Constant) {
+        } else if constexpr (K == Constant) {
             return k;
         }
         return node->r(c);
     }
 };
 
-template <Op O>
-struct RealBinary final : Node {
+// Two operands read as REEL in place, for the nodes instantiated per kind of each operand.
+struct RealOperandPair : Node {
     NodePtr left, right;
     RealOperand l, rr;
+};
+
+template <Op O, RealOperand::Kind L, RealOperand::Kind R>
+struct RealBinary final : RealOperandPair {
     double r(Context& c) override
     {
-        const double a = l.get(c);
-        const double b = rr.get(c);
+        const double a = l.getAs<L>(c);
+        const double b = rr.getAs<R>(c);
         if constexpr (O == Op::Add) return checkedReal(a + b, label);
         else if constexpr (O == Op::Sub) return checkedReal(a - b, label);
         else if constexpr (O == Op::Mul) return checkedReal(a * b, label);
@@ -488,9 +502,12 @@ struct NegReal final : Node {
 struct BoolOperand {
     std::int64_t slot = -1;  // -1: through the node
     Node* node = nullptr;    // owned by the node that holds the operand
-    [[gnu::always_inline]] bool get(Context& c) const
+    bool inPlace() const { return slot >= 0; }
+    // The operand read as the compiler found it: in place (InPlace) or through its node.
+    template <bool InPlace>
+    [[gnu::always_inline]] bool getAs(Context& c) const
     {
-        if (slot >= 0) {
+        if constexpr (InPlace) {
             const Value& v = c.fp[slot];
             if (v.tag == Tag::Bool) [[likely]]
                 return v.u.b;
@@ -499,20 +516,24 @@ struct BoolOperand {
     }
 };
 
+template <bool In>
 struct NotNode final : Node {
     NodePtr inner;
     BoolOperand in;
-    bool b(Context& c) override { return !in.get(c); }
+    bool b(Context& c) override { return !in.getAs<In>(c); }
 };
-struct AndNode final : Node {
+// Two BOOLEEN operands, for the nodes instantiated per way of reading each.
+struct BoolOperandPair : Node {
     NodePtr left, right;
     BoolOperand l, rr;
-    bool b(Context& c) override { return l.get(c) && rr.get(c); }
 };
-struct OrNode final : Node {
-    NodePtr left, right;
-    BoolOperand l, rr;
-    bool b(Context& c) override { return l.get(c) || rr.get(c); }
+template <bool L, bool R>
+struct AndNode final : BoolOperandPair {
+    bool b(Context& c) override { return l.getAs<L>(c) && rr.getAs<R>(c); }
+};
+template <bool L, bool R>
+struct OrNode final : BoolOperandPair {
+    bool b(Context& c) override { return l.getAs<L>(c) || rr.getAs<R>(c); }
 };
 
 template <typename T>
@@ -528,14 +549,24 @@ bool compare(Op op, const T& a, const T& b)
     }
 }
 
-struct CmpReal final : Node {
-    Op op = Op::Equal;
-    NodePtr left, right;
-    RealOperand l, rr;
+// compare() with the operator known when compiling.
+template <Op O, typename T>
+[[gnu::always_inline]] inline bool compareAs(const T& a, const T& b)
+{
+    if constexpr (O == Op::Equal) return a == b;
+    else if constexpr (O == Op::NotEqual) return !(a == b);
+    else if constexpr (O == Op::Less) return a < b;
+    else if constexpr (O == Op::LessEqual) return !(b < a);
+    else if constexpr (O == Op::Greater) return b < a;
+    else return !(a < b);
+}
+
+template <Op O, RealOperand::Kind L, RealOperand::Kind R>
+struct CmpReal final : RealOperandPair {
     bool b(Context& c) override
     {
-        const double a = l.get(c);
-        return compare(op, a, rr.get(c));
+        const double a = l.getAs<L>(c);
+        return compareAs<O>(a, rr.getAs<R>(c));
     }
 };
 
@@ -575,14 +606,12 @@ struct CmpText final : Node {
     }
 };
 
-struct CmpBool final : Node {
-    bool equal = true;
-    NodePtr left, right;
-    BoolOperand l, rr;
+template <bool Equal, bool L, bool R>
+struct CmpBool final : BoolOperandPair {
     bool b(Context& c) override
     {
-        const bool a = l.get(c);
-        return (a == rr.get(c)) == equal;
+        const bool a = l.getAs<L>(c);
+        return (a == rr.getAs<R>(c)) == Equal;
     }
 };
 

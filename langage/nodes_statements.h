@@ -468,38 +468,23 @@ struct IfNode : StmtNode {
     }
 };
 
-// SI a OP b ALORS ... with ENTIER operands read in place.
-template <Op O>
-struct IfIntCompare final : IfNode {
+// SI a OP b ALORS ... with ENTIER operands read in place, each as the kind the compiler found.
+struct IfIntOperands : IfNode {
     IntOperand left, right;  // their nodes are owned by `condition`
-    void exec(Context& c) override
-    {
-        const std::int64_t a = left.get(c);  // left first: the fault reported is the left one's
-        run(c, compareInts<O>(a, right.get(c)));
-    }
 };
-
-// SI t[i] OP u[j] ALORS ... on two elements of unboxed ENTIER arrays of the module (the tests of
-// sorts and searches).
-template <Op O>
-struct IfElementsCompare final : IfNode {
-    IntOperand left, right;  // both of kind Element; their nodes are owned by `condition`
+template <Op O, IntOperand::Kind L, IntOperand::Kind R>
+struct IfIntCompare final : IfIntOperands {
     void exec(Context& c) override
     {
-        std::int64_t a, b;
-        if (!readElement(left, c, a)) [[unlikely]]
-            a = left.node->i(c);
-        if (!readElement(right, c, b)) [[unlikely]]
-            b = right.node->i(c);
-        run(c, compareInts<O>(a, b));
+        const std::int64_t a = left.getAs<L>(c);  // left first: the fault reported is the left one's
+        run(c, compareInts<O>(a, right.getAs<R>(c)));
     }
 };
 
 // SI t[i + k] OP t[i + l] ALORS ... on one unboxed ENTIER array of the module and one index
 // variable (the test of a bubble sort): the index and the array are read once.
 template <Op O>
-struct IfNeighboursCompare final : IfNode {
-    IntOperand left, right;  // both of kind Element, same array and index; owned by `condition`
+struct IfNeighboursCompare final : IfIntOperands {  // both of kind Element, same array and index
     void exec(Context& c) override
     {
         const Value& v = c.fp[left.index];
