@@ -624,8 +624,19 @@ private:
 
     NodePtr unboxedElement(const Expr& e)
     {
-        auto n = make<UnboxedElement>(e);
-        arrayPath(e, n->path);
+        ArrayPath path;
+        arrayPath(e, path);
+        std::unique_ptr<UnboxedElement> n;
+        using Made = std::unique_ptr<UnboxedElement>;
+        if (path.rank == 1)
+            n = withKind(path.index[0].kind, [&](auto k) -> Made { return make<UnboxedElementAs<decltype(k)::value>>(e); });
+        else if (path.rank == 2)
+            n = withKinds(path.index[0].kind, path.index[1].kind, [&](auto k0, auto k1) -> Made {
+                return make<UnboxedElementAs<decltype(k0)::value, decltype(k1)::value>>(e);
+            });
+        else
+            n = make<UnboxedElementAs<>>(e);
+        n->path = std::move(path);
         n->elements = 1;
         for (const Dimension& d : e.operands[0]->type->dims)
             n->elements *= d.high - d.low + 1;

@@ -152,6 +152,28 @@ struct ArrayPath {
         }
         return at;
     }
+    // offset() with the rank and the kind of each index found when compiling; none: offset().
+    template <IntOperand::Kind... K>
+    [[gnu::always_inline]] std::int64_t offsetAs(Context& c, std::int64_t* values) const
+    {
+        if constexpr (sizeof...(K) == 0) {
+            return offset(c, values);
+        } else {
+            std::int64_t at = 0;
+            int d = 0;
+            ((at += stepAs<K>(c, values, d++)), ...);  // left to right
+            return at;
+        }
+    }
+    template <IntOperand::Kind K>
+    [[gnu::always_inline]] std::int64_t stepAs(Context& c, std::int64_t* values, int d) const
+    {
+        const std::int64_t x = index[d].getAs<K>(c);
+        if (!inBounds(x, low[d], count[d])) [[unlikely]]
+            outOfBounds(x, low[d], high[d], baseLabel);
+        values[d] = x;
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(low[d])) * stride[d];
+    }
     Value& cell(Context& c) const { return arrayCell(c, slot, ref); }
     void appendPath(std::string& path, const std::int64_t* values) const
     {
@@ -167,14 +189,16 @@ struct ArrayPath {
 };
 
 // An element of an unboxed array of any rank and element kind, held by a variable of the module
-// or by a VAR parameter's argument.
-struct UnboxedElement final : PlaceNode {
+// or by a VAR parameter's argument. It is read by UnboxedElementAs, instantiated per kind of each
+// index for the ranks 1 and 2.
+struct UnboxedElement : PlaceNode {
     ArrayPath path;
     std::int64_t elements = 0;  // of the whole array
+    template <IntOperand::Kind... K>
     [[gnu::always_inline]] std::int64_t word(Context& c)
     {
         std::int64_t values[4];
-        const std::int64_t k = path.offset(c, values);
+        const std::int64_t k = path.offsetAs<K...>(c, values);
         const Value& cell = path.cell(c);
         if (cell.tag != Tag::Array) [[unlikely]]
             undefined(label);
@@ -200,14 +224,12 @@ struct UnboxedElement final : PlaceNode {
         to->u.a = s.array;
         to->serial = static_cast<std::uint32_t>(s.k);
     }
-    std::int64_t i(Context& c) override { return word(c); }
-    double r(Context& c) override
+    template <IntOperand::Kind... K>
+    [[gnu::always_inline]] double realAs(Context& c)
     {
-        const std::int64_t w = word(c);
+        const std::int64_t w = word<K...>(c);
         return type->kind == TypeKind::Integer ? static_cast<double>(w) : std::bit_cast<double>(w);
     }
-    bool b(Context& c) override { return word(c) != 0; }
-    char32_t ch(Context& c) override { return static_cast<char32_t>(word(c)); }
     Value v(Context& c) override
     {
         const std::int64_t w = word(c);
@@ -221,6 +243,14 @@ struct UnboxedElement final : PlaceNode {
         return x;
     }
     void into(Context& c, Value* dest) override { dest[0] = v(c); }
+};
+
+template <IntOperand::Kind... K>
+struct UnboxedElementAs final : UnboxedElement {
+    std::int64_t i(Context& c) override { return word<K...>(c); }
+    double r(Context& c) override { return realAs<K...>(c); }
+    bool b(Context& c) override { return word<K...>(c) != 0; }
+    char32_t ch(Context& c) override { return static_cast<char32_t>(word<K...>(c)); }
 };
 
 // A variable of the module or a VAR parameter's argument, then at most one index of an array of
