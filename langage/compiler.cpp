@@ -280,15 +280,16 @@ private:
                     }
                     return n;
                 };
-                const IntOperand::Kind one =
-                    e.operands.size() == 1 ? operand(*e.operands[0], nullptr).kind : IntOperand::Any;
-                if (one == IntOperand::LocalPlus)
-                    return fill(make<IntFunctionCall<IntOperand::LocalPlus>>(e));
-                if (one == IntOperand::Local)
-                    return fill(make<IntFunctionCall<IntOperand::Local>>(e));
-                if (one == IntOperand::ByNode)
-                    return fill(make<IntFunctionCall<IntOperand::ByNode>>(e));
-                return fill(make<IntFunctionCall<IntOperand::Any>>(e));
+                auto kind = [&](std::size_t k) { return operand(*e.operands[k], nullptr).kind; };
+                if (e.operands.size() == 1)
+                    return withKind(kind(0), [&](auto k) -> NodePtr {
+                        return fill(make<IntFunctionCall<decltype(k)::value>>(e));
+                    });
+                if (e.operands.size() == 2)
+                    return withKinds(kind(0), kind(1), [&](auto k0, auto k1) -> NodePtr {
+                        return fill(make<IntFunctionCall<decltype(k0)::value, decltype(k1)::value>>(e));
+                    });
+                return fill(make<IntFunctionCall<>>(e));
             }
             auto n = make<CallNode>(e);
             n->module = codes_.at(e.module);
@@ -1033,6 +1034,8 @@ private:
             else if (a.param->type->kind == TypeKind::Char) a.kind = Argument::Char;
             else a.kind = Argument::Cell;
             a.value = a.kind == Argument::Int ? operand(*args[k], a.node.get()) : IntOperand{};
+            if (a.kind == Argument::Int)
+                a.kind = Argument::ofInt(a.value.kind);
             a.value.node = a.node.get();
             out.push_back(std::move(a));
         }

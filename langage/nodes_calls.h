@@ -184,10 +184,33 @@ inline bool allLeaves(const StmtList& list)
 struct Argument {
     NodePtr node;
     const VariableInfo* param = nullptr;
-    enum Kind : std::uint8_t { Ref, Int, Real, Bool, Char, Cell, Composite } kind = Cell;
+    // An ENTIER value is bound by the kind of its operand, found when compiling: Int through its
+    // node, the Int... kinds read in place with no test of the operand's kind.
+    enum Kind : std::uint8_t {
+        Ref, Int, Real, Bool, Char, Cell, Composite, IntConstant, IntLocal, IntLocalPlus, IntElement, IntPair
+    } kind = Cell;
     std::int64_t slot = 0;
-    IntOperand value;  // Int: read in place when it can be
+    IntOperand value;  // an ENTIER value: read in place when it can be
+    static Kind ofInt(IntOperand::Kind k)
+    {
+        switch (k) {
+        case IntOperand::Constant: return IntConstant;
+        case IntOperand::Local: return IntLocal;
+        case IntOperand::LocalPlus: return IntLocalPlus;
+        case IntOperand::Element: return IntElement;
+        case IntOperand::Pair: return IntPair;
+        default: return Int;
+        }
+    }
 };
+
+template <IntOperand::Kind K>
+[[gnu::always_inline]] inline void bindInt(Context& c, const Argument& a, Value* slot)
+{
+    const std::int64_t x = a.value.getAs<K>(c);
+    slot->tag = Tag::Int;
+    slot->u.i = x;
+}
 
 // Stores a value of the target's type (the source node converts).
 inline void storeValue(Context& c, Node& value, const Type* t, Value* dest)
@@ -232,7 +255,12 @@ struct FrameGuard {
         for (Argument& a : args) {
             Value* slot = f + a.slot;
             switch (a.kind) {
-            case Argument::Int: { const std::int64_t x = a.value.get(c); slot->tag = Tag::Int; slot->u.i = x; break; }
+            case Argument::IntLocal: bindInt<IntOperand::Local>(c, a, slot); break;
+            case Argument::IntLocalPlus: bindInt<IntOperand::LocalPlus>(c, a, slot); break;
+            case Argument::IntConstant: bindInt<IntOperand::Constant>(c, a, slot); break;
+            case Argument::IntElement: bindInt<IntOperand::Element>(c, a, slot); break;
+            case Argument::IntPair: bindInt<IntOperand::Pair>(c, a, slot); break;
+            case Argument::Int: bindInt<IntOperand::ByNode>(c, a, slot); break;
             case Argument::Real: { const double x = a.node->r(c); slot->tag = Tag::Real; slot->u.r = x; break; }
             case Argument::Bool: { const bool x = a.node->b(c); slot->u.i = 0; slot->tag = Tag::Bool; slot->u.b = x; break; }
             case Argument::Char: { const char32_t x = a.node->ch(c); slot->u.i = 0; slot->tag = Tag::Char; slot->u.c = x; break; }
@@ -310,14 +338,30 @@ struct CallNode final : Node {
     ModuleCode* module = nullptr;
     std::vector<Argument> args;
     int line = 0;
-    // Runs the call and hands the result cells to `use`, then frees the frame.
+    // Runs the call and hands the result cells to `use`, then frees the frame. A handler rather
+    // than a guard: nothing of it runs on the path without a fault.
     template <typename F>
-    auto with(Context& c, F use)
+    [[gnu::always_inline]] auto with(Context& c, F use)
     {
-        Value* f = enter(c, *module, args);
-        FrameGuard guard{*module, f};
-        perform(c, *module, f, line);
-        return use(f + module->info->result->slot);
+        ModuleCode& m = *module;
+        Value* f = enter(c, m, args);
+        auto run = [&] {
+            try {
+                perform(c, m, f, line);
+                return use(f + m.info->result->slot);
+            } catch (...) {
+                m.giveBack(f);
+                throw;
+            }
+        };
+        if constexpr (std::is_void_v<decltype(run())>) {
+            run();
+            m.giveBack(f);
+        } else {
+            auto x = run();
+            m.giveBack(f);
+            return x;
+        }
     }
     std::int64_t i(Context& c) override
     {
@@ -353,8 +397,8 @@ struct IntArg {
 
 // A FONCTION whose parameters are all ENTIER values and whose result is an ENTIER: the frame is
 // filled without looking at parameter kinds (recursive arithmetic functions spend their time here).
-// K is the kind of the only argument, Any when there are several or none.
-template <IntOperand::Kind K>
+// K are the kinds of the arguments when there are one or two, none otherwise.
+template <IntOperand::Kind... K>
 struct IntFunctionCall final : Node {
     ModuleCode* module = nullptr;
     std::vector<IntArg> args;
@@ -369,12 +413,9 @@ struct IntFunctionCall final : Node {
         Value* f = m.acquire(c);
         // A handler rather than a guard: nothing of it runs on the path without a fault.
         try {
-            if constexpr (K != IntOperand::Any) {
-                const IntArg& a = args.front();
-                const std::int64_t x = a.value.getAs<K>(c);
-                Value& slot = f[a.slot];
-                slot.tag = Tag::Int;
-                slot.u.i = x;
+            if constexpr (sizeof...(K) > 0) {
+                std::size_t k = 0;
+                (bind<K>(c, f, args[k++]), ...);  // left to right
             } else {
                 for (IntArg& a : args) {
                     const std::int64_t x = a.value.get(c);
@@ -430,6 +471,14 @@ struct IntFunctionCall final : Node {
         m.giveBack(f);
         return result;
     }
+    template <IntOperand::Kind A>
+    [[gnu::always_inline]] static void bind(Context& c, Value* f, const IntArg& a)
+    {
+        const std::int64_t x = a.value.getAs<A>(c);
+        Value& slot = f[a.slot];
+        slot.tag = Tag::Int;
+        slot.u.i = x;
+    }
 };
 
 struct CallStmt final : StmtNode {
@@ -437,11 +486,15 @@ struct CallStmt final : StmtNode {
     std::vector<Argument> args;
     void exec(Context& c) override
     {
-        {
-            Value* f = enter(c, *module, args);
-            FrameGuard guard{*module, f};
-            perform(c, *module, f, line);
+        ModuleCode& m = *module;
+        Value* f = enter(c, m, args);
+        try {
+            perform(c, m, f, line);
+        } catch (...) {
+            m.giveBack(f);
+            throw;
         }
+        m.giveBack(f);
         if (c.depth == 0 && c.heap.buryPending)
             c.heap.bury();  // the APPEL is over: nothing refers to the cells it released
     }
