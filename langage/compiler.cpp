@@ -425,27 +425,30 @@ private:
         if (!s)
             return false;
         b.line = s->line;
-        if (const auto* a = dynamic_cast<const AssignLocalInt*>(s)) {
+        if (const auto* a = dynamic_cast<const AssignLocalIntBase*>(s)) {
             if (a->resultFlag < 0 || a->slot != resultSlot)
                 return false;
             b.left = a->source;
             return true;
         }
-        auto binary = [&]<Op O, IntOperand::Kind K>() {
-            const auto* a = dynamic_cast<const AssignLocalIntBinary<O, K>*>(s);
-            if (!a || a->resultFlag < 0 || a->slot != resultSlot)
-                return false;
-            b.binary = true;
-            b.op = O;
-            b.left = a->left;
-            b.right = a->right;
-            b.label = &a->value->label;
-            return true;
-        };
-        using K = IntOperand::Kind;
-        return binary.template operator()<Op::Add, K::ByNode>() || binary.template operator()<Op::Add, K::Any>() ||
-               binary.template operator()<Op::Sub, K::ByNode>() || binary.template operator()<Op::Sub, K::Any>() ||
-               binary.template operator()<Op::Mul, K::ByNode>() || binary.template operator()<Op::Mul, K::Any>();
+        const auto* a = dynamic_cast<const AssignLocalIntPair*>(s);
+        if (!a || a->resultFlag < 0 || a->slot != resultSlot)
+            return false;
+        b.binary = true;
+        b.op = a->op;
+        b.left = a->left;
+        b.right = a->right;
+        b.label = &a->value->label;
+        return true;
+    }
+
+    static std::unique_ptr<AssignLocalIntBase> localIntAssignment(const IntOperand& source)
+    {
+        auto a = withKind(source.kind, [](auto k) -> std::unique_ptr<AssignLocalIntBase> {
+            return std::make_unique<AssignLocalInt<decltype(k)::value>>();
+        });
+        a->source = source;
+        return a;
     }
 
     static bool simpleIntFunction(const ModuleInfo& m)
@@ -1066,7 +1069,7 @@ private:
             std::int64_t slot = 0, k = 0;
             bool operator==(const Index&) const = default;
         };
-        const auto* load = dynamic_cast<const AssignLocalElement*>(s1.get());
+        const auto* load = dynamic_cast<const AssignLocalInt<IntOperand::Element>*>(s1.get());
         if (!load || load->resultFlag >= 0)
             return nullptr;
         // t[i] := v or t[i + k] := v, v of kind K: the array, the index and v's operand.
@@ -1219,22 +1222,31 @@ private:
                     return sub ? pick.template operator()<Op::Mod, true>() : pick.template operator()<Op::Mod, false>();
                 return sub ? pick.template operator()<Op::IntDiv, true>() : pick.template operator()<Op::IntDiv, false>();
             }
-            auto a = std::make_unique<AccumulateLocalInt>();
-            a->slot = target.variable->slot;
-            a->subtract = value.op == Op::Sub;
-            a->target = expr(target);
-            a->value = expr(*value.operands[1]);
-            a->source = operand(*value.operands[1], a->value.get());
-            a->sumLabel = quoted(labelOf(value));
-            a->line = s.line;
-            return a;
+            NodePtr targetNode = expr(target);
+            NodePtr addedNode = expr(*value.operands[1]);
+            const IntOperand source = operand(*value.operands[1], addedNode.get());
+            auto fill = [&](auto a) -> std::unique_ptr<StmtNode> {
+                a->slot = target.variable->slot;
+                a->target = std::move(targetNode);
+                a->value = std::move(addedNode);
+                a->source = source;
+                a->sumLabel = quoted(labelOf(value));
+                a->line = s.line;
+                return a;
+            };
+            return withKind(source.kind, [&](auto k) {
+                if (value.op == Op::Sub)
+                    return fill(std::make_unique<AccumulateLocalInt<true, decltype(k)::value>>());
+                return fill(std::make_unique<AccumulateLocalInt<false, decltype(k)::value>>());
+            });
         } else if (fast_ && t->kind == TypeKind::Integer && target.kind == ExprKind::Name &&
                    !target.variable->byRef && isLocalInt(value)) {
-            auto a = std::make_unique<AssignLocalInt>();
+            NodePtr targetNode = expr(target);
+            NodePtr valueNode = expr(value);
+            auto a = localIntAssignment(operand(value, valueNode.get()));
             a->slot = target.variable->slot;
-            a->target = expr(target);
-            a->value = expr(value);
-            a->source = operand(value, a->value.get());
+            a->target = std::move(targetNode);
+            a->value = std::move(valueNode);
             if (target.variable->isResult)
                 a->resultFlag = current_->resultSetSlot;
             a->line = s.line;
@@ -1245,6 +1257,7 @@ private:
                    (value.op == Op::Add || value.op == Op::Sub || value.op == Op::Mul) &&
                    !(isLocalInt(*value.operands[0]) && value.operands[1]->kind == ExprKind::Integer)) {
             auto fill = [&](auto a) -> std::unique_ptr<StmtNode> {
+                a->op = value.op;
                 a->slot = target.variable->slot;
                 a->leftNode = expr(*value.operands[0]);
                 a->rightNode = expr(*value.operands[1]);
@@ -1259,17 +1272,17 @@ private:
                 a->line = s.line;
                 return a;
             };
-            const bool calls = operand(*value.operands[0], nullptr).kind == IntOperand::ByNode &&
-                               operand(*value.operands[1], nullptr).kind == IntOperand::ByNode;
-            auto pick = [&]<IntOperand::Kind K>() -> std::unique_ptr<StmtNode> {
-                if (value.op == Op::Add) return fill(std::make_unique<AssignLocalIntBinary<Op::Add, K>>());
-                if (value.op == Op::Sub) return fill(std::make_unique<AssignLocalIntBinary<Op::Sub, K>>());
-                return fill(std::make_unique<AssignLocalIntBinary<Op::Mul, K>>());
-            };
-            return calls ? pick.template operator()<IntOperand::ByNode>() : pick.template operator()<IntOperand::Any>();
+            const IntOperand::Kind lk = operand(*value.operands[0], nullptr).kind;
+            const IntOperand::Kind rk = operand(*value.operands[1], nullptr).kind;
+            return withKinds(lk, rk, [&](auto l, auto r) -> std::unique_ptr<StmtNode> {
+                constexpr IntOperand::Kind L = decltype(l)::value, R = decltype(r)::value;
+                if (value.op == Op::Add) return fill(std::make_unique<AssignLocalIntBinary<Op::Add, L, R>>());
+                if (value.op == Op::Sub) return fill(std::make_unique<AssignLocalIntBinary<Op::Sub, L, R>>());
+                return fill(std::make_unique<AssignLocalIntBinary<Op::Mul, L, R>>());
+            });
         } else if (fast_ && t->kind == TypeKind::Integer && target.kind == ExprKind::Name &&
                    !target.variable->byRef) {
-            auto a = std::make_unique<AssignLocalInt>();
+            auto a = std::make_unique<AssignLocalInt<IntOperand::ByNode>>();  // typed below
             a->slot = target.variable->slot;
             n = std::move(a);
         } else if (fast_ && target.kind == ExprKind::Name && !target.variable->byRef &&
@@ -1297,17 +1310,13 @@ private:
         n->target = expr(target);
         if (!dynamic_cast<AppendString*>(n.get()))
             n->value = converted(value, t);
-        if (auto* a = dynamic_cast<AssignLocalInt*>(n.get())) {
-            a->source = operand(value, a->value.get());
-            if (a->source.kind == IntOperand::Element) {
-                auto e = std::make_unique<AssignLocalElement>();
-                e->slot = a->slot;
-                e->source = a->source;
-                e->target = std::move(a->target);
-                e->value = std::move(a->value);
-                e->line = a->line;
-                n = std::move(e);
-            }
+        if (auto* a = dynamic_cast<AssignLocalIntBase*>(n.get())) {
+            auto typed = localIntAssignment(operand(value, a->value.get()));
+            typed->slot = a->slot;
+            typed->target = std::move(a->target);
+            typed->value = std::move(a->value);
+            typed->line = a->line;
+            n = std::move(typed);
         }
         const Expr* root = &target;
         while (root->kind == ExprKind::Index || root->kind == ExprKind::Field)

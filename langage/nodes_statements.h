@@ -22,61 +22,18 @@ struct AssignBase : StmtNode {
     }
 };
 
-struct AssignLocalInt final : AssignBase {
+// v := e on an ENTIER variable of the module, e read as the kind K the compiler found.
+struct AssignLocalIntBase : AssignBase {
     std::int64_t slot = 0;
-    IntOperand source;  // the value, read in place when it can be
+    IntOperand source;
+};
+template <IntOperand::Kind K>
+struct AssignLocalInt final : AssignLocalIntBase {
     void exec(Context& c) override
     {
-        // v := w without a trace, w holding a value: nothing called, nothing kept.
-        if (source.kind == IntOperand::Local && !c.tracer) {
-            const Value& w = c.fp[source.slot];
-            if (w.tag == Tag::Int) [[likely]] {
-                Value* d = c.fp + slot;
-                d->tag = Tag::Int;
-                d->u.i = w.u.i;
-                if (resultFlag >= 0)
-                    c.fp[resultFlag].tag = Tag::Bool;
-                return;
-            }
-        }
-        general(c);
-    }
-    [[gnu::noinline]] void general(Context& c)
-    {
-        const std::int64_t x = source.get(c);
+        const std::int64_t x = source.getAs<K>(c);
         Value* d = c.fp + slot;
         d->tag = Tag::Int;  // an ENTIER cell never holds a value to release
-        d->u.i = x;
-        if (resultFlag >= 0)
-            c.fp[resultFlag].tag = Tag::Bool;
-        if (c.tracer)
-            c.tracer->assign(line, target->text, d, target->type);
-    }
-};
-
-// v := t[e] on an ENTIER variable of the module, t an unboxed ENTIER array of the module (the
-// first move of a swap).
-struct AssignLocalElement final : AssignBase {
-    std::int64_t slot = 0;
-    IntOperand source;  // of kind Element
-    void exec(Context& c) override
-    {
-        // Reading an element changes nothing: when it has no value or a trace is made, the
-        // general path runs the whole statement, and the common path calls nothing.
-        std::int64_t x;
-        if (source.readElementOf(c, x) && resultFlag < 0 && !c.tracer) [[likely]] {
-            Value* d = c.fp + slot;
-            d->tag = Tag::Int;
-            d->u.i = x;
-            return;
-        }
-        general(c);
-    }
-    [[gnu::noinline]] void general(Context& c)
-    {
-        const std::int64_t x = source.getAs<IntOperand::Element>(c);
-        Value* d = c.fp + slot;
-        d->tag = Tag::Int;
         d->u.i = x;
         if (resultFlag >= 0)
             c.fp[resultFlag].tag = Tag::Bool;
@@ -87,10 +44,10 @@ struct AssignLocalElement final : AssignBase {
 
 // s := s + e and s := s - e on an ENTIER variable of the running module. s is read before e, as
 // the left operand always is: a call in e may change s through a VAR parameter.
+template <bool Subtract, IntOperand::Kind K>
 struct AccumulateLocalInt final : AssignBase {
     std::int64_t slot = 0;
-    bool subtract = false;
-    IntOperand source;      // e
+    IntOperand source;      // e, of kind K
     std::string sumLabel;   // s + e as written, quoted
     void exec(Context& c) override
     {
@@ -98,9 +55,9 @@ struct AccumulateLocalInt final : AssignBase {
         if (d->tag != Tag::Int) [[unlikely]]
             undefined(target->label);
         const std::int64_t s = d->u.i;
-        const std::int64_t e = source.get(c);
+        const std::int64_t e = source.getAs<K>(c);
         std::int64_t x;
-        if (subtract ? __builtin_sub_overflow(s, e, &x) : __builtin_add_overflow(s, e, &x)) [[unlikely]]
+        if (Subtract ? __builtin_sub_overflow(s, e, &x) : __builtin_add_overflow(s, e, &x)) [[unlikely]]
             overflow(sumLabel);
         d->tag = Tag::Int;
         d->u.i = x;
@@ -158,17 +115,21 @@ struct AccumulateByConst final : AssignBase {
     }
 };
 
-// v := a OP b on an ENTIER variable of the module, OP one of + - *, without an intermediate node;
-// K is the kind of both operands when they have the same (two calls, in recursive functions).
-template <Op O, IntOperand::Kind K>
-struct AssignLocalIntBinary final : AssignBase {
+// v := a OP b on an ENTIER variable of the module, OP one of + - *, without an intermediate node,
+// instantiated per kind of each operand. The compiler finds the operands of a FONCTION's result
+// through this base.
+struct AssignLocalIntPair : AssignBase {
+    Op op = Op::Add;
     std::int64_t slot = 0;
     NodePtr leftNode, rightNode;
     IntOperand left, right;
+};
+template <Op O, IntOperand::Kind L, IntOperand::Kind R>
+struct AssignLocalIntBinary final : AssignLocalIntPair {
     void exec(Context& c) override
     {
-        const std::int64_t a = left.getAs<K>(c);
-        const std::int64_t b = right.getAs<K>(c);
+        const std::int64_t a = left.getAs<L>(c);
+        const std::int64_t b = right.getAs<R>(c);
         std::int64_t x;
         if (intOverflows(O, a, b, x)) [[unlikely]]
             overflow(value->label);
