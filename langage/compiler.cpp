@@ -1212,11 +1212,9 @@ private:
                 const bool sub = value.op == Op::Sub;
                 const IntOperand::Kind kind = operand(*added.operands[0], nullptr).kind;
                 auto pick = [&]<Op O, bool Sub>() -> std::unique_ptr<StmtNode> {
-                    if (kind == IntOperand::Local)
-                        return fill(std::make_unique<AccumulateByConst<O, Sub, IntOperand::Local>>());
-                    if (kind == IntOperand::Pair)
-                        return fill(std::make_unique<AccumulateByConst<O, Sub, IntOperand::Pair>>());
-                    return fill(std::make_unique<AccumulateByConst<O, Sub, IntOperand::Any>>());
+                    return withKind(kind, [&](auto k) -> std::unique_ptr<StmtNode> {
+                        return fill(std::make_unique<AccumulateByConst<O, Sub, decltype(k)::value>>());
+                    });
                 };
                 if (added.op == Op::Mod)
                     return sub ? pick.template operator()<Op::Mod, true>() : pick.template operator()<Op::Mod, false>();
@@ -1364,11 +1362,9 @@ private:
             a->source = source;
             return a;
         };
-        if (source.kind == IntOperand::Local)
-            return fill(std::make_unique<AssignUnboxed1<Index, IntOperand::Local>>());
-        if (source.kind == IntOperand::Element)
-            return fill(std::make_unique<AssignUnboxed1<Index, IntOperand::Element>>());
-        return fill(std::make_unique<AssignUnboxed1<Index, IntOperand::Any>>());
+        return withKind(source.kind, [&](auto k) -> std::unique_ptr<StmtNode> {
+            return fill(std::make_unique<AssignUnboxed1<Index, decltype(k)::value>>());
+        });
     }
 
     std::unique_ptr<StmtNode> statementNode(const Stmt& s)

@@ -51,9 +51,7 @@ inline double checkedReal(double x, const std::string& label)
 // overflow, an index out of bounds) goes to the operand's node, which raises the fault with its
 // message; every other operand is always read by its node.
 struct IntOperand {
-    // Any is never an operand's kind: it names, for the nodes instantiated per kind, an operand
-    // read whatever its kind.
-    enum Kind : std::uint8_t { ByNode, Constant, Local, LocalPlus, Element, Pair, Any } kind = ByNode;
+    enum Kind : std::uint8_t { ByNode, Constant, Local, LocalPlus, Element, Pair } kind = ByNode;
     Op op = Op::Add;             // Pair: v OP w, OP one of + - *
     std::int64_t slot = 0;       // Local, LocalPlus, Pair: the (first) variable; Element: the array
     std::int64_t index = 0;      // Element: the index variable; Pair: the second variable
@@ -107,10 +105,8 @@ struct IntOperand {
             if (readElementOf(c, w)) [[likely]]
                 return w;
             return node->i(c);
-        } else if constexpr (K == Constant) {
-            return k;
         } else {
-            return get(c);
+            return k;  // Constant
         }
     }
     // An Element operand read without looking at its kind; false when it needs its node.

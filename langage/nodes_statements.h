@@ -68,8 +68,8 @@ struct AccumulateLocalInt final : AssignBase {
 
 // s := s + e OP d and s := s - e OP d with OP one of DIV MOD and d a literal above 0 (sums of
 // residues, digit sums), on an ENTIER variable of the running module: one node. The sign and the
-// kind of e (a variable, v OP w, anything else) are known when compiling, so a turn of such a loop
-// tests no more than the missing values and the overflows.
+// kind of e are known when compiling, so a turn of such a loop tests no more than the missing
+// values and the overflows.
 template <Op O, bool Subtract, IntOperand::Kind K>
 struct AccumulateByConst final : AssignBase {
     std::int64_t slot = 0;
