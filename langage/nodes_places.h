@@ -507,15 +507,7 @@ struct Unboxed1Local final : PlaceNode {
     char32_t ch(Context& c) override { return static_cast<char32_t>(word(c)); }
     Value v(Context& c) override
     {
-        const std::int64_t w = word(c);
-        Value x;
-        switch (type->kind) {
-        case TypeKind::Integer: x.tag = Tag::Int; x.u.i = w; break;
-        case TypeKind::Real: x.tag = Tag::Real; x.u.r = std::bit_cast<double>(w); break;
-        case TypeKind::Boolean: x.tag = Tag::Bool; x.u.b = w != 0; break;
-        default: x.tag = Tag::Char; x.u.c = static_cast<char32_t>(w); break;
-        }
-        return x;
+        return wordValue(word(c), type->kind);
     }
     void into(Context& c, Value* dest) override { dest[0] = v(c); }
 };

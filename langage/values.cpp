@@ -113,17 +113,9 @@ void ArrayObj::markSet(std::int64_t k)
 
 Value ArrayObj::cell(std::int64_t k, TypeKind kind) const
 {
-    Value v;
     if (!has(k))
-        return v;
-    const std::int64_t w = words[k];
-    switch (kind) {
-    case TypeKind::Integer: v.tag = Tag::Int; v.u.i = w; break;
-    case TypeKind::Real: v.tag = Tag::Real; v.u.r = std::bit_cast<double>(w); break;
-    case TypeKind::Boolean: v.tag = Tag::Bool; v.u.b = w != 0; break;
-    default: v.tag = Tag::Char; v.u.c = static_cast<char32_t>(w); break;
-    }
-    return v;
+        return Value();
+    return wordValue(words[k], kind);
 }
 
 bool isUnboxedArray(const Type* t)

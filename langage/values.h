@@ -154,6 +154,20 @@ private:
     void release();
 };
 
+// The value an unboxed array keeps as one word: an ENTIER, a REEL's bits, a
+// BOOLEEN or a CAR, as its element type says.
+inline Value wordValue(std::int64_t w, TypeKind kind)
+{
+    Value v;
+    switch (kind) {
+    case TypeKind::Integer: v.tag = Tag::Int; v.u.i = w; break;
+    case TypeKind::Real: v.tag = Tag::Real; v.u.r = std::bit_cast<double>(w); break;
+    case TypeKind::Boolean: v.tag = Tag::Bool; v.u.b = w != 0; break;
+    default: v.tag = Tag::Char; v.u.c = static_cast<char32_t>(w); break;
+    }
+    return v;
+}
+
 struct StrObj {
     std::uint32_t refs = 1;
     MemoryBudget* budget = nullptr;
