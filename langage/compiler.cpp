@@ -587,7 +587,7 @@ private:
     }
 
     // Fields after a variable, or after an element of a boxed array variable, as one CellPlace;
-    // nullptr for any other place.
+    // fields through a pointer variable as one PointerField; nullptr for any other place.
     NodePtr cellPlace(const Expr& e)
     {
         if (!fast_ || e.line != line_)
@@ -599,6 +599,21 @@ private:
             x = x->operands[0].get();
             if (x->line != line_)
                 return nullptr;
+        }
+        if (x->kind == ExprKind::Deref && !fields.empty()) {
+            const Expr* pointer = x->operands[0].get();
+            if (x->line != line_ || pointer->kind != ExprKind::Name || !pointer->variable || pointer->line != line_)
+                return nullptr;
+            auto n = make<PointerField>(e);
+            n->slot = pointer->variable->slot;
+            n->ref = pointer->variable->byRef;
+            n->pointerText = labelOf(*pointer);
+            n->pointerLabel = quoted(n->pointerText);
+            for (auto f = fields.rbegin(); f != fields.rend(); ++f) {
+                n->offset += (*f)->offset;
+                n->suffix += "." + (*f)->name;
+            }
+            return n;
         }
         const Expr* root = x;
         if (x->kind == ExprKind::Index) {

@@ -34,6 +34,13 @@ public:
         return p.u.i >= 0 && static_cast<std::size_t>(p.u.i) < blocks_.size() &&
                blocks_[static_cast<std::size_t>(p.u.i)].serial == p.serial;
     }
+    // The cells of a live allocation, or nullptr where cells() would report a fault.
+    [[gnu::always_inline]] Value* liveCells(const Value& p) const
+    {
+        if (p.tag != Tag::Ptr || !isLive(p)) [[unlikely]]
+            return nullptr;
+        return blocks_[static_cast<std::size_t>(p.u.i)].cells;
+    }
     void release(const Value& p, const std::string& label, bool deferred);
     // Frees the memory of blocks released while a module could still refer to their cells; done
     // between two statements of the main algorithm, where no reference into a block is held.

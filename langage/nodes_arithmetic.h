@@ -296,6 +296,53 @@ struct CellPlace final : PlaceNode {
     }
 };
 
+// Fields through a pointer held by a variable of the module or a VAR parameter's argument:
+// p^.val, q^.a.b. The pointer is read in place and its allocation checked as DerefNode checks it
+// (NIL, without value, freed), then the field's cell is found at its offset.
+struct PointerField final : PlaceNode {
+    std::int64_t slot = 0;
+    bool ref = false;
+    std::int64_t offset = 0;
+    std::string pointerText, pointerLabel;  // the pointer's name, as written and between quotes
+    std::string suffix;                     // ".x" for each field
+    [[gnu::always_inline]] Value* cells(Context& c)
+    {
+        const Value& p = ref ? *c.fp[slot].u.ref : c.fp[slot];
+        Value* block = c.heap.liveCells(p);
+        if (!block) [[unlikely]]
+            block = c.heap.cells(p, pointerLabel);  // reports the fault
+        return block + offset;
+    }
+    Value* addr(Context& c, std::string* text) override
+    {
+        if (text) {
+            *text += pointerText;
+            *text += '^';
+        }
+        Value* p = cells(c);
+        if (text)
+            *text += suffix;
+        return p;
+    }
+    Spot spot(Context& c, std::string* text) override { return Spot{addr(c, text)}; }
+    std::int64_t i(Context& c) override { return intIn(*cells(c), label); }
+    double r(Context& c) override { return realIn(*cells(c), label); }
+    bool b(Context& c) override
+    {
+        const Value* p = cells(c);
+        if (p->tag != Tag::Bool) [[unlikely]]
+            undefined(label);
+        return p->u.b;
+    }
+    char32_t ch(Context& c) override
+    {
+        const Value* p = cells(c);
+        if (p->tag != Tag::Char) [[unlikely]]
+            undefined(label);
+        return p->u.c;
+    }
+};
+
 __extension__ typedef unsigned __int128 Wide;  // the high half of a 64-bit product
 
 [[gnu::always_inline]] inline bool readElement(const IntOperand& o, Context& c, std::int64_t& w)
