@@ -195,14 +195,7 @@ struct UnboxedElement : PlaceNode {
     {
         std::int64_t values[4];
         const std::int64_t k = path.offsetAs<K...>(c, values);
-        const Value& cell = path.cell(c);
-        if (cell.tag != Tag::Array) [[unlikely]]
-            undefined(label);
-        const ArrayObj* a = cell.u.a;
-        const std::int64_t w = a->words[k];
-        if (w == ArrayObj::kUnset && !a->has(k)) [[unlikely]]
-            undefined(label);
-        return w;
+        return elementWord(path.cell(c), k, label);
     }
     Value* addr(Context&, std::string*) override { unexpected(); }
     Spot spot(Context& c, std::string* text) override
@@ -215,10 +208,7 @@ struct UnboxedElement : PlaceNode {
     }
     void bind(Context& c, Value* to) override
     {
-        const Spot s = spot(c, nullptr);
-        to->tag = Tag::ElemRef;
-        to->u.a = s.array;
-        to->serial = static_cast<std::uint32_t>(s.k);
+        bindElement(spot(c, nullptr), to);
     }
     template <IntOperand::Kind... K>
     [[gnu::always_inline]] double realAs(Context& c)
@@ -281,18 +271,12 @@ struct CellPlace final : PlaceNode {
     bool b(Context& c) override
     {
         std::int64_t values[4];
-        const Value* p = cells(c, values);
-        if (p->tag != Tag::Bool) [[unlikely]]
-            undefined(label);
-        return p->u.b;
+        return boolIn(*cells(c, values), label);
     }
     char32_t ch(Context& c) override
     {
         std::int64_t values[4];
-        const Value* p = cells(c, values);
-        if (p->tag != Tag::Char) [[unlikely]]
-            undefined(label);
-        return p->u.c;
+        return charIn(*cells(c, values), label);
     }
 };
 
@@ -327,20 +311,8 @@ struct PointerField final : PlaceNode {
     Spot spot(Context& c, std::string* text) override { return Spot{addr(c, text)}; }
     std::int64_t i(Context& c) override { return intIn(*cells(c), label); }
     double r(Context& c) override { return realIn(*cells(c), label); }
-    bool b(Context& c) override
-    {
-        const Value* p = cells(c);
-        if (p->tag != Tag::Bool) [[unlikely]]
-            undefined(label);
-        return p->u.b;
-    }
-    char32_t ch(Context& c) override
-    {
-        const Value* p = cells(c);
-        if (p->tag != Tag::Char) [[unlikely]]
-            undefined(label);
-        return p->u.c;
-    }
+    bool b(Context& c) override { return boolIn(*cells(c), label); }
+    char32_t ch(Context& c) override { return charIn(*cells(c), label); }
 };
 
 __extension__ typedef unsigned __int128 Wide;  // the high half of a 64-bit product
@@ -840,29 +812,9 @@ struct ContainerRead final : Node {
         const Value* cell = container->addr(c, nullptr);
         return cell->tag != Tag::Container || cell->u.k->size() == 0;
     }
-    std::int64_t i(Context& c) override
-    {
-        const Value* e = element(c);
-        if (e->tag != Tag::Int)
-            undefined(label);
-        return e->u.i;
-    }
-    double r(Context& c) override
-    {
-        const Value* e = element(c);
-        if (e->tag == Tag::Real)
-            return e->u.r;
-        if (e->tag == Tag::Int)
-            return static_cast<double>(e->u.i);
-        undefined(label);
-    }
-    char32_t ch(Context& c) override
-    {
-        const Value* e = element(c);
-        if (e->tag != Tag::Char)
-            undefined(label);
-        return e->u.c;
-    }
+    std::int64_t i(Context& c) override { return intIn(*element(c), label); }
+    double r(Context& c) override { return realIn(*element(c), label); }
+    char32_t ch(Context& c) override { return charIn(*element(c), label); }
     Value v(Context& c) override
     {
         if (emptyTest)

@@ -103,6 +103,27 @@ inline ArrayObj* arrayAt(Value* cell, std::int64_t count)
     return ref ? *v.u.ref : v;
 }
 
+// The word of element k of the unboxed array held by `cell`; no array yet, or no value in the
+// element, is told under the place's label.
+[[gnu::always_inline]] inline std::int64_t elementWord(const Value& cell, std::int64_t k, const std::string& label)
+{
+    if (cell.tag != Tag::Array) [[unlikely]]
+        undefined(label);
+    const ArrayObj* a = cell.u.a;
+    const std::int64_t w = a->words[k];
+    if (w == ArrayObj::kUnset && !a->has(k)) [[unlikely]]
+        undefined(label);
+    return w;
+}
+
+// A VAR parameter bound to an element of an unboxed array.
+inline void bindElement(Spot s, Value* to)
+{
+    to->tag = Tag::ElemRef;
+    to->u.a = s.array;
+    to->serial = static_cast<std::uint32_t>(s.k);
+}
+
 // ---- expression nodes ----------------------------------------------------------------------
 //
 // Every expression node knows its type; the typed entry points (i, r, b, ch) carry simple
@@ -164,26 +185,26 @@ using NodePtr = std::unique_ptr<Node>;
         return static_cast<double>(x.u.i);
     undefined(label);
 }
+[[gnu::always_inline]] inline bool boolIn(const Value& x, const std::string& label)
+{
+    if (x.tag != Tag::Bool) [[unlikely]]
+        undefined(label);
+    return x.u.b;
+}
+[[gnu::always_inline]] inline char32_t charIn(const Value& x, const std::string& label)
+{
+    if (x.tag != Tag::Char) [[unlikely]]
+        undefined(label);
+    return x.u.c;
+}
 
 // A place: a variable, an element, a field, a value through a pointer.
 struct PlaceNode : Node {
     bool isPlace() const override { return true; }
     std::int64_t i(Context& c) override { return intIn(*addr(c, nullptr), label); }
     double r(Context& c) override { return realIn(*addr(c, nullptr), label); }
-    bool b(Context& c) override
-    {
-        const Value* p = addr(c, nullptr);
-        if (p->tag != Tag::Bool)
-            undefined(label);
-        return p->u.b;
-    }
-    char32_t ch(Context& c) override
-    {
-        const Value* p = addr(c, nullptr);
-        if (p->tag != Tag::Char)
-            undefined(label);
-        return p->u.c;
-    }
+    bool b(Context& c) override { return boolIn(*addr(c, nullptr), label); }
+    char32_t ch(Context& c) override { return charIn(*addr(c, nullptr), label); }
     Value v(Context& c) override
     {
         const Value* p = addr(c, nullptr);
@@ -208,20 +229,8 @@ struct LocalVar final : PlaceNode {
     }
     std::int64_t i(Context& c) override { return intIn(c.fp[slot], label); }
     double r(Context& c) override { return realIn(c.fp[slot], label); }
-    bool b(Context& c) override
-    {
-        const Value& x = c.fp[slot];
-        if (x.tag != Tag::Bool) [[unlikely]]
-            undefined(label);
-        return x.u.b;
-    }
-    char32_t ch(Context& c) override
-    {
-        const Value& x = c.fp[slot];
-        if (x.tag != Tag::Char) [[unlikely]]
-            undefined(label);
-        return x.u.c;
-    }
+    bool b(Context& c) override { return boolIn(c.fp[slot], label); }
+    char32_t ch(Context& c) override { return charIn(c.fp[slot], label); }
 };
 
 // A VAR parameter: the slot holds a reference to the argument's cells, or to an element of an
@@ -272,17 +281,17 @@ struct RefVar final : PlaceNode {
     }
     bool b(Context& c) override
     {
-        const Value x = c.fp[slot].tag == Tag::ElemRef ? element(c) : *c.fp[slot].u.ref;
-        if (x.tag != Tag::Bool)
-            undefined(label);
-        return x.u.b;
+        const Value& s = c.fp[slot];
+        if (s.tag == Tag::ElemRef)
+            return boolIn(element(c), label);
+        return boolIn(*s.u.ref, label);
     }
     char32_t ch(Context& c) override
     {
-        const Value x = c.fp[slot].tag == Tag::ElemRef ? element(c) : *c.fp[slot].u.ref;
-        if (x.tag != Tag::Char)
-            undefined(label);
-        return x.u.c;
+        const Value& s = c.fp[slot];
+        if (s.tag == Tag::ElemRef)
+            return charIn(element(c), label);
+        return charIn(*s.u.ref, label);
     }
     Value v(Context& c) override
     {
@@ -385,10 +394,7 @@ struct UnboxedIndex final : PlaceNode {
     }
     void bind(Context& c, Value* slot) override
     {
-        const Spot s = spot(c, nullptr);
-        slot->tag = Tag::ElemRef;
-        slot->u.a = s.array;
-        slot->serial = static_cast<std::uint32_t>(s.k);
+        bindElement(spot(c, nullptr), slot);
     }
     // Reading makes nothing: an array without elements yet has no value anywhere.
     Value read(Context& c)
@@ -472,14 +478,7 @@ struct Unboxed1Local final : PlaceNode {
     {
         std::int64_t x;
         const std::int64_t k = at(c, x);
-        const Value& cell = arrayCell(c, slot, ref);
-        if (cell.tag != Tag::Array) [[unlikely]]
-            undefined(label);
-        const ArrayObj* a = cell.u.a;
-        const std::int64_t w = a->words[k];
-        if (w == ArrayObj::kUnset && !a->has(k)) [[unlikely]]
-            undefined(label);
-        return w;
+        return elementWord(arrayCell(c, slot, ref), k, label);
     }
     Value* addr(Context&, std::string*) override { unexpected(); }
     Spot spot(Context& c, std::string* path) override
@@ -492,10 +491,7 @@ struct Unboxed1Local final : PlaceNode {
     }
     void bind(Context& c, Value* to) override
     {
-        const Spot s = spot(c, nullptr);
-        to->tag = Tag::ElemRef;
-        to->u.a = s.array;
-        to->serial = static_cast<std::uint32_t>(s.k);
+        bindElement(spot(c, nullptr), to);
     }
     std::int64_t i(Context& c) override { return word(c); }
     double r(Context& c) override
