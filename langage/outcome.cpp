@@ -118,6 +118,25 @@ int createTemporary(const std::string& temporary, const struct stat* target)
     return -1;
 }
 
+// Writes the text into the temporary file fd from its start (a reserve is larger: it is cut to the
+// text), puts it on the disk and renames it over path. fd is closed in every case; the temporary
+// is removed on a failure, so that its space serves what comes next.
+int commitTemporary(int fd, const std::string& temporary, const std::string& path, std::string_view text)
+{
+    int e = writeAll(fd, text, 0);
+    if (e == 0 && ::ftruncate(fd, static_cast<off_t>(text.size())) != 0)
+        e = lastError();
+    if (e == 0)
+        e = syncFile(fd);
+    if (::close(fd) != 0 && e == 0)
+        e = lastError();
+    if (e == 0 && std::rename(temporary.c_str(), path.c_str()) != 0)
+        e = lastError();
+    if (e != 0)
+        ::unlink(temporary.c_str());
+    return e;
+}
+
 } // namespace
 
 std::string writeFailureText(int error)
@@ -183,16 +202,9 @@ ReplaceResult replaceFile(const std::string& name, std::string_view text, const 
         const int e = lastError();
         return fallBack(e) ? rewriteInPlace(path, text, former) : ReplaceResult{e, true};
     }
-    int e = writeAll(fd, text, 0);
-    if (e == 0)
-        e = syncFile(fd);
-    if (::close(fd) != 0 && e == 0)
-        e = lastError();
-    if (e == 0 && std::rename(temporary.c_str(), path.c_str()) != 0)
-        e = lastError();
+    const int e = commitTemporary(fd, temporary, path, text);
     if (e == 0)
         return {0, true};
-    ::unlink(temporary.c_str());  // first, so that its space serves the rewrite in place
     return fallBack(e) ? rewriteInPlace(path, text, former) : ReplaceResult{e, true};
 }
 
@@ -224,23 +236,9 @@ int OutcomeReserve::write(const std::string& final, std::string_view text)
 {
     if (fd_ < 0)
         return EBADF;
-    int e = writeAll(fd_, text, 0);
-    if (e == 0 && ::ftruncate(fd_, static_cast<off_t>(text.size())) != 0)
-        e = lastError();
-    if (e == 0)
-        e = syncFile(fd_);
-    if (e != 0) {
-        release();
-        return e;
-    }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 || std::rename(path_.c_str(), final.c_str()) != 0) {
-        e = lastError();
-        ::unlink(path_.c_str());
-        return e;
-    }
-    return 0;
+    return commitTemporary(fd, path_, final, text);
 }
 
 bool writeOutcome(const std::string& folder, const std::optional<Diagnostic>& diagnostic, int* error,
