@@ -10,11 +10,13 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
 #include <new>
 #include <pthread.h>
 #include <random>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvo {
 
@@ -93,18 +95,39 @@ enum class ReadStatus { Ok, Missing, TooBig };
 
 ReadStatus readSource(const std::string& path, std::string& text)
 {
+    // Plain reads rather than a stream: the stream library's start-up alone would hold more
+    // memory than a small algorithm's whole run.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return ReadStatus::Missing;
     struct stat st{};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return ReadStatus::Missing;
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxSourceBytes)
-        return ReadStatus::TooBig;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return ReadStatus::Missing;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (text.size() > kMaxSourceBytes)
-        return ReadStatus::TooBig;
-    return ReadStatus::Ok;
+    ReadStatus status = ReadStatus::Ok;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        status = ReadStatus::Missing;
+    } else if (static_cast<std::uint64_t>(st.st_size) > kMaxSourceBytes) {
+        status = ReadStatus::TooBig;
+    } else {
+        text.clear();
+        char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                status = ReadStatus::Missing;
+                break;
+            }
+            if (n == 0)
+                break;
+            text.append(buffer, static_cast<std::size_t>(n));
+            if (text.size() > kMaxSourceBytes) {
+                status = ReadStatus::TooBig;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return status;
 }
 
 // One run, from the source to the outcome; the files are already open.
