@@ -33,6 +33,7 @@ auto withKind(RealOperand::Kind k, F&& f)
     switch (k) {
     case K::Constant: return f(std::integral_constant<K::Kind, K::Constant>{});
     case K::Local: return f(std::integral_constant<K::Kind, K::Local>{});
+    case K::Element: return f(std::integral_constant<K::Kind, K::Element>{});
     default: return f(std::integral_constant<K::Kind, K::ByNode>{});
     }
 }
@@ -806,24 +807,37 @@ private:
             o.op = e.op;
             o.slot = e.operands[0]->variable->slot;
             o.index = e.operands[1]->variable->slot;
-        } else if (e.kind == ExprKind::Index && e.operands.size() == 2) {
-            const Expr& base = *e.operands[0];
-            const Expr& ix = *e.operands[1];
-            if (base.kind != ExprKind::Name || !isUnboxedArray(base.type) ||
-                base.type->element->kind != TypeKind::Integer || base.type->dims.size() != 1 || ix.line != line_)
-                return o;
-            if (isLocalInt(ix)) {
-                o.index = ix.variable->slot;
-                o.k = 0;
-            } else if (!localPlus(ix, o.index, o.k)) {
-                return o;
-            }
-            o.kind = IntOperand::Element;
-            o.slot = base.variable->slot;
-            o.ref = base.variable->byRef;
-            o.low = base.type->dims[0].low;
-            o.count = static_cast<std::uint64_t>(base.type->dims[0].high) - static_cast<std::uint64_t>(o.low) + 1;
+        } else {
+            return elementOperand(e, TypeKind::Integer, node);
         }
+        return o;
+    }
+
+    // t[v] or t[v + k] with t an unboxed one-dimension array of elements of kind `kind`, held by
+    // the module or reached through a VAR parameter, v an ENTIER variable of the module, all on
+    // the statement's line: an Element operand; anything else: read by its node.
+    IntOperand elementOperand(const Expr& e, TypeKind kind, Node* node) const
+    {
+        IntOperand o;
+        o.node = node;
+        if (e.kind != ExprKind::Index || e.operands.size() != 2)
+            return o;
+        const Expr& base = *e.operands[0];
+        const Expr& ix = *e.operands[1];
+        if (base.kind != ExprKind::Name || !isUnboxedArray(base.type) || base.type->element->kind != kind ||
+            base.type->dims.size() != 1 || ix.line != line_)
+            return o;
+        if (isLocalInt(ix)) {
+            o.index = ix.variable->slot;
+            o.k = 0;
+        } else if (!localPlus(ix, o.index, o.k)) {
+            return o;
+        }
+        o.kind = IntOperand::Element;
+        o.slot = base.variable->slot;
+        o.ref = base.variable->byRef;
+        o.low = base.type->dims[0].low;
+        o.count = static_cast<std::uint64_t>(base.type->dims[0].high) - static_cast<std::uint64_t>(o.low) + 1;
         return o;
     }
 
@@ -952,6 +966,18 @@ private:
         } else if (e.kind == ExprKind::Name && !e.variable->byRef && e.type->kind == TypeKind::Real) {
             o.kind = RealOperand::Local;
             o.slot = e.variable->slot;
+        } else if (e.type->kind == TypeKind::Real) {
+            // An element of a REEL array: where IntOperand finds an ENTIER element, it finds this one.
+            const IntOperand place = elementOperand(e, TypeKind::Real, node);
+            if (place.kind == IntOperand::Element) {
+                o.kind = RealOperand::Element;
+                o.slot = place.slot;
+                o.ref = place.ref;
+                o.index = place.index;
+                o.plus = place.k;
+                o.low = place.low;
+                o.count = place.count;
+            }
         }
         return o;
     }

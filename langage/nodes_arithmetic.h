@@ -112,6 +112,16 @@ struct IntOperand {
     // An Element operand read without looking at its kind; false when it needs its node.
     [[gnu::always_inline]] bool readElementOf(Context& c, std::int64_t& w) const
     {
+        return elementInPlace(c, slot, ref, index, k, low, count, w);
+    }
+    // The word of t[v + k], t an unboxed one-dimension array of the module or reached through a
+    // VAR parameter (`ref`), v an ENTIER variable of the module, when v has a value, v + k is
+    // within the bounds and the element has a word other than the one that may mean "no value";
+    // false otherwise, and the operand's node is to read it.
+    [[gnu::always_inline]] static bool elementInPlace(Context& c, std::int64_t slot, bool ref, std::int64_t index,
+                                                      std::int64_t k, std::int64_t low, std::uint64_t count,
+                                                      std::int64_t& w)
+    {
         const Value& v = c.fp[index];
         const Value& a = arrayCell(c, slot, ref);
         std::int64_t x;
@@ -476,12 +486,16 @@ struct IntLocalConst final : Node {
     }
 };
 
-// A REEL operand read in place when it is a literal or a REEL variable of the running module
-// holding a value; anything else, and a missing value, through its node.
+// A REEL operand read in place when it is a literal, a REEL variable of the running module
+// holding a value, or an element t[v + k] of an unboxed REEL array as IntOperand reads one;
+// anything else, and a missing value, through its node.
 struct RealOperand {
-    enum Kind : std::uint8_t { ByNode, Constant, Local } kind = ByNode;
-    std::int64_t slot = 0;
-    double k = 0;
+    enum Kind : std::uint8_t { ByNode, Constant, Local, Element } kind = ByNode;
+    std::int64_t slot = 0;     // Local: the variable; Element: the array
+    double k = 0;              // Constant
+    std::int64_t index = 0, plus = 0, low = 0;  // Element: the index variable, the literal added
+    std::uint64_t count = 0;   // Element: the number of elements
+    bool ref = false;          // Element: the array is a VAR parameter's
     Node* node = nullptr;  // owned by the node that holds the operand
     // The operand read as the kind K the compiler found.
     template <Kind K>
@@ -493,6 +507,10 @@ struct RealOperand {
                 return v.u.r;
         } else if constexpr (K == Constant) {
             return k;
+        } else if constexpr (K == Element) {
+            std::int64_t w;
+            if (IntOperand::elementInPlace(c, slot, ref, index, plus, low, count, w)) [[likely]]
+                return std::bit_cast<double>(w);
         }
         return node->r(c);
     }

@@ -239,11 +239,33 @@ struct AssignUnboxed1 final : AssignBase {
                 return;
             }
         }
+        if constexpr (!std::is_same_v<Index, IndexByNode>) {
+            if (kind != TypeKind::Integer) {
+                // REEL, BOOLEEN, CAR: the value is read first, once; with the index at hand and
+                // the array made, the word is stored here, anything else by store().
+                const std::int64_t w = otherWord(c);
+                std::int64_t x;
+                const Value& cell = arrayCell(c, element->slot, element->ref);
+                if (element->how.peek(c, x) && inBounds(x, element->low, element->count) &&
+                    cell.tag == Tag::Array && resultFlag < 0 && !c.tracer) [[likely]] {
+                    cell.u.a->put(static_cast<std::int64_t>(static_cast<std::uint64_t>(x) -
+                                                            static_cast<std::uint64_t>(element->low)),
+                                  w);
+                    return;
+                }
+                store(c, w);
+                return;
+            }
+        }
         general(c);
     }
     [[gnu::noinline]] void general(Context& c)
     {
-        const std::int64_t w = kind == TypeKind::Integer ? source.getAs<K>(c) : otherWord(c);
+        store(c, kind == TypeKind::Integer ? source.getAs<K>(c) : otherWord(c));
+    }
+    // The word w, its value read, stored with the index's checks, the result's flag and the trace.
+    [[gnu::noinline]] void store(Context& c, std::int64_t w)
+    {
         std::int64_t x;
         const std::int64_t k = element->at(c, x);
         arrayAt(&arrayCell(c, element->slot, element->ref), static_cast<std::int64_t>(element->count))->put(k, w);
