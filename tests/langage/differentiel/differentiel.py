@@ -156,7 +156,16 @@ class Generator:
         if p < 0.8:
             return "(%s %s %s) %s (%s < %s)" % (self.var(), op, self.leaf(), r.choice(["ET", "OU"]),
                                               self.var(), self.small())
+        if p < 0.87:
+            return "%s %s %s" % (self.realElement(), op, r.choice([self.realElement(), "x", "1.5"]))
         return "%s %s %s" % (self.expr(1), op, self.expr(1))
+
+    def realElement(self):
+        """An element of the REEL array u, indexed by a literal or by a loop variable (plus one)."""
+        if self.r.random() < 0.5:
+            return "u[%s]" % self.small3(4)
+        i = self.r.choice(self.LOOPS)
+        return "u[%s]" % self.r.choice([i, i + " + 1", i + " - 1"])
 
     def small3(self, count):
         """An index of an array 1..count: mostly in its bounds."""
@@ -218,13 +227,17 @@ class Generator:
         if p < 0.87:
             return pad + "ECRIRE(ch, LONG(ch))"
         if p < 0.9:
-            return pad + "u[%s] := %s" % (self.small3(4), r.choice(["x", "1.5", self.leaf()]))
+            # 0.0 * (-1.0) is minus zero, whose word is the one an element without value holds.
+            return pad + "%s := %s" % (self.realElement(), r.choice(["x", "1.5", self.leaf(), self.realElement()] +
+                                                                    (["0.0 * (-1.0)"] if self.rare() else [])))
         if p < 0.92:
-            return pad + "x := u[%s] + %s" % (self.small3(4), r.choice(["1", "x", self.var()]))
+            return pad + "x := %s + %s" % (self.realElement(), r.choice(["1", "x", self.var(), self.realElement()]))
         if p < 0.94:
-            return pad + "bb[%s] := %s" % (self.small3(3), self.cond())
+            i = r.choice(self.LOOPS)
+            return pad + "bb[%s] := %s" % (r.choice([self.small3(3), i, i + " + 1"]), self.cond())
         if p < 0.96:
-            return pad + "cc[%s] := %s" % (self.small3(3), r.choice(["'q'", "ch[1]", "cc[2]"]))
+            i = r.choice(self.LOOPS)
+            return pad + "cc[%s] := %s" % (r.choice([self.small3(3), i]), r.choice(["'q'", "ch[1]", "cc[2]"]))
         if p < 0.97:
             return pad + "APPEL Ajoute(%s)" % (T if r.random() < 0.6 else "t[%s]" % self.index())
         if p < 0.98 and not self.inModule:
