@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace orvo {
 
@@ -1383,6 +1384,18 @@ private:
         return n;
     }
 
+    // The element word of a REEL, BOOLEEN or CAR literal.
+    static std::optional<std::int64_t> literalWord(const Node& n)
+    {
+        if (const auto* b = dynamic_cast<const BoolLit*>(&n))
+            return b->value ? 1 : 0;
+        if (const auto* ch = dynamic_cast<const CharLit*>(&n))
+            return static_cast<std::int64_t>(ch->value);
+        if (const auto* r = dynamic_cast<const RealLit*>(&n))
+            return std::bit_cast<std::int64_t>(r->value);
+        return std::nullopt;
+    }
+
     // t[e] := v on an unboxed array of the module: stored without a spot.
     template <typename Index>
     std::unique_ptr<StmtNode> unboxedAssignment(AssignBase& n)
@@ -1392,8 +1405,12 @@ private:
             return nullptr;
         IntOperand source;
         source.node = n.value.get();
-        if (element->type->kind == TypeKind::Integer)
+        if (element->type->kind == TypeKind::Integer) {
             source = operand(*value_, n.value.get());
+        } else if (const std::optional<std::int64_t> w = literalWord(*n.value)) {
+            source.kind = IntOperand::Constant;
+            source.k = *w;
+        }
         auto fill = [&](auto a) -> std::unique_ptr<StmtNode> {
             a->element = element;
             a->target = std::move(n.target);

@@ -219,16 +219,21 @@ struct AssignUnboxed1 final : AssignBase {
     }
     void exec(Context& c) override
     {
-        if constexpr (!std::is_same_v<Index, IndexByNode> && (K == IntOperand::Local || K == IntOperand::Element)) {
-            // The value and the index are variables or elements: reading them changes nothing, so
-            // anything unusual (no value, out of bounds, the array not made yet, a trace) runs
-            // the whole statement by the general path, and the common path calls nothing.
+        if constexpr (!std::is_same_v<Index, IndexByNode> &&
+                      (K == IntOperand::Local || K == IntOperand::Element || K == IntOperand::Constant)) {
+            // The value and the index are literals, variables or elements: reading them changes
+            // nothing, so anything unusual (no value, out of bounds, the array not made yet, a
+            // trace) runs the whole statement by the general path, and the common path calls
+            // nothing. A literal of any element kind is its word.
             std::int64_t w, x;
             bool ok;
             if constexpr (K == IntOperand::Local) {
                 const Value& v = c.fp[source.slot];
                 ok = v.tag == Tag::Int;
                 w = ok ? v.u.i : 0;
+            } else if constexpr (K == IntOperand::Constant) {
+                ok = true;
+                w = source.k;
             } else {
                 ok = source.readElementOf(c, w);
             }
@@ -239,7 +244,7 @@ struct AssignUnboxed1 final : AssignBase {
                 return;
             }
         }
-        if constexpr (!std::is_same_v<Index, IndexByNode>) {
+        if constexpr (!std::is_same_v<Index, IndexByNode> && K != IntOperand::Constant) {
             if (kind != TypeKind::Integer) {
                 // REEL, BOOLEEN, CAR: the value is read first, once; with the index at hand and
                 // the array made, the word is stored here, anything else by store().
@@ -261,7 +266,7 @@ struct AssignUnboxed1 final : AssignBase {
     }
     [[gnu::noinline]] void general(Context& c)
     {
-        store(c, kind == TypeKind::Integer ? source.getAs<K>(c) : otherWord(c));
+        store(c, kind == TypeKind::Integer || K == IntOperand::Constant ? source.getAs<K>(c) : otherWord(c));
     }
     // The word w, its value read, stored with the index's checks, the result's flag and the trace.
     [[gnu::noinline]] void store(Context& c, std::int64_t w)

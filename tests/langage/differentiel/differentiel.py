@@ -234,7 +234,7 @@ class Generator:
             return pad + "x := %s + %s" % (self.realElement(), r.choice(["1", "x", self.var(), self.realElement()]))
         if p < 0.94:
             i = r.choice(self.LOOPS)
-            return pad + "bb[%s] := %s" % (r.choice([self.small3(3), i, i + " + 1"]), self.cond())
+            return pad + "bb[%s] := %s" % (r.choice([self.small3(3), i, i + " + 1"]), r.choice([self.cond(), "VRAI", "FAUX"]))
         if p < 0.96:
             i = r.choice(self.LOOPS)
             return pad + "cc[%s] := %s" % (r.choice([self.small3(3), i]), r.choice(["'q'", "ch[1]", "cc[2]"]))
