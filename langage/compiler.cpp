@@ -39,11 +39,15 @@ auto withKind(RealOperand::Kind k, F&& f)
     }
 }
 
-// f(B), B a BOOLEEN operand's way of being read (in place or not) as a constant.
 template <typename F>
-auto withKind(const BoolOperand& o, F&& f)
+auto withKind(BoolOperand::Kind k, F&& f)
 {
-    return o.inPlace() ? f(std::true_type{}) : f(std::false_type{});
+    using K = BoolOperand;
+    switch (k) {
+    case K::Local: return f(std::integral_constant<K::Kind, K::Local>{});
+    case K::Element: return f(std::integral_constant<K::Kind, K::Element>{});
+    default: return f(std::integral_constant<K::Kind, K::ByNode>{});
+    }
 }
 
 template <typename A, typename F>
@@ -304,7 +308,7 @@ private:
             if (e.op == Op::Not) {
                 NodePtr inner = expr(*e.operands[0]);
                 const BoolOperand in = boolOperand(*e.operands[0], inner.get());
-                return withKind(in, [&](auto k) -> NodePtr {
+                return withKind(in.kind, [&](auto k) -> NodePtr {
                     auto n = make<NotNode<decltype(k)::value>>(e);
                     n->inner = std::move(inner);
                     n->in = in;
@@ -914,9 +918,16 @@ private:
     {
         BoolOperand o;
         o.node = node;
-        if (fast_ && e.line == line_ && e.kind == ExprKind::Name && !e.variable->byRef &&
-            e.type->kind == TypeKind::Boolean)
+        if (!fast_ || e.line != line_ || e.type->kind != TypeKind::Boolean)
+            return o;
+        if (e.kind == ExprKind::Name && !e.variable->byRef) {
+            o.kind = BoolOperand::Local;
             o.slot = e.variable->slot;
+        } else if (const IntOperand place = elementOperand(e, TypeKind::Boolean, node);
+                   place.kind == IntOperand::Element) {
+            o.kind = BoolOperand::Element;
+            o.element = place;
+        }
         return o;
     }
 
@@ -943,7 +954,7 @@ private:
         NodePtr right = expr(*e.operands[1]);
         const BoolOperand l = boolOperand(*e.operands[0], left.get());
         const BoolOperand r = boolOperand(*e.operands[1], right.get());
-        auto n = withKind(l, [&](auto kl) { return withKind(r, [&](auto kr) { return make(kl, kr); }); });
+        auto n = withKinds(l.kind, r.kind, make);
         n->left = std::move(left);
         n->right = std::move(right);
         n->l = l;
@@ -972,12 +983,7 @@ private:
             const IntOperand place = elementOperand(e, TypeKind::Real, node);
             if (place.kind == IntOperand::Element) {
                 o.kind = RealOperand::Element;
-                o.slot = place.slot;
-                o.ref = place.ref;
-                o.index = place.index;
-                o.plus = place.k;
-                o.low = place.low;
-                o.count = place.count;
+                o.element = place;
             }
         }
         return o;
@@ -1438,6 +1444,15 @@ private:
             if (fast_ && !n) n = intTest<Op::LessEqual>(condition.get());
             if (fast_ && !n) n = intTest<Op::Greater>(condition.get());
             if (fast_ && !n) n = intTest<Op::GreaterEqual>(condition.get());
+            if (fast_ && !n) {
+                const BoolOperand test = boolOperand(cond, condition.get());
+                if (test.kind != BoolOperand::ByNode)
+                    n = withKind(test.kind, [&](auto k) -> std::unique_ptr<IfNode> {
+                        auto i = std::make_unique<IfBool<decltype(k)::value>>();
+                        i->test = test;
+                        return i;
+                    });
+            }
             if (!n) n = std::make_unique<IfNode>();
             n->condition = std::move(condition);
             n->text = s.conditionText;

@@ -109,18 +109,11 @@ struct IntOperand {
             return k;  // Constant
         }
     }
-    // An Element operand read without looking at its kind; false when it needs its node.
+    // An Element operand read without looking at its kind: the word of t[v + k] when v has a
+    // value, v + k is within the bounds and the element has a word other than the one that may
+    // mean "no value"; false otherwise, and the node is to read it. REEL and BOOLEEN elements
+    // are read through it too.
     [[gnu::always_inline]] bool readElementOf(Context& c, std::int64_t& w) const
-    {
-        return elementInPlace(c, slot, ref, index, k, low, count, w);
-    }
-    // The word of t[v + k], t an unboxed one-dimension array of the module or reached through a
-    // VAR parameter (`ref`), v an ENTIER variable of the module, when v has a value, v + k is
-    // within the bounds and the element has a word other than the one that may mean "no value";
-    // false otherwise, and the operand's node is to read it.
-    [[gnu::always_inline]] static bool elementInPlace(Context& c, std::int64_t slot, bool ref, std::int64_t index,
-                                                      std::int64_t k, std::int64_t low, std::uint64_t count,
-                                                      std::int64_t& w)
     {
         const Value& v = c.fp[index];
         const Value& a = arrayCell(c, slot, ref);
@@ -491,12 +484,10 @@ struct IntLocalConst final : Node {
 // anything else, and a missing value, through its node.
 struct RealOperand {
     enum Kind : std::uint8_t { ByNode, Constant, Local, Element } kind = ByNode;
-    std::int64_t slot = 0;     // Local: the variable; Element: the array
-    double k = 0;              // Constant
-    std::int64_t index = 0, plus = 0, low = 0;  // Element: the index variable, the literal added
-    std::uint64_t count = 0;   // Element: the number of elements
-    bool ref = false;          // Element: the array is a VAR parameter's
-    Node* node = nullptr;  // owned by the node that holds the operand
+    std::int64_t slot = 0;  // Local: the variable
+    double k = 0;           // Constant
+    IntOperand element;     // Element: where it is, as an ENTIER element would be
+    Node* node = nullptr;   // owned by the node that holds the operand
     // The operand read as the kind K the compiler found.
     template <Kind K>
     [[gnu::always_inline]] double getAs(Context& c) const
@@ -509,7 +500,7 @@ struct RealOperand {
             return k;
         } else if constexpr (K == Element) {
             std::int64_t w;
-            if (IntOperand::elementInPlace(c, slot, ref, index, plus, low, count, w)) [[likely]]
+            if (element.readElementOf(c, w)) [[likely]]
                 return std::bit_cast<double>(w);
         }
         return node->r(c);
@@ -553,25 +544,31 @@ struct NegReal final : Node {
     double r(Context& c) override { return -inner->r(c); }
 };
 // A BOOLEEN operand read in place when it is a BOOLEEN variable of the running module holding a
-// value; anything else, and a missing value, through its node.
+// value, or an element t[v + k] of an unboxed BOOLEEN array as IntOperand reads one; anything
+// else, and a missing value, through its node.
 struct BoolOperand {
-    std::int64_t slot = -1;  // -1: through the node
-    Node* node = nullptr;    // owned by the node that holds the operand
-    bool inPlace() const { return slot >= 0; }
-    // The operand read as the compiler found it: in place (InPlace) or through its node.
-    template <bool InPlace>
+    enum Kind : std::uint8_t { ByNode, Local, Element } kind = ByNode;
+    std::int64_t slot = 0;  // Local: the variable
+    IntOperand element;     // Element: where it is, as an ENTIER element would be
+    Node* node = nullptr;   // owned by the node that holds the operand
+    // The operand read as the kind K the compiler found.
+    template <Kind K>
     [[gnu::always_inline]] bool getAs(Context& c) const
     {
-        if constexpr (InPlace) {
+        if constexpr (K == Local) {
             const Value& v = c.fp[slot];
             if (v.tag == Tag::Bool) [[likely]]
                 return v.u.b;
+        } else if constexpr (K == Element) {
+            std::int64_t w;
+            if (element.readElementOf(c, w)) [[likely]]
+                return w != 0;
         }
         return node->b(c);
     }
 };
 
-template <bool In>
+template <BoolOperand::Kind In>
 struct NotNode final : Node {
     NodePtr inner;
     BoolOperand in;
@@ -582,11 +579,11 @@ struct BoolOperandPair : Node {
     NodePtr left, right;
     BoolOperand l, rr;
 };
-template <bool L, bool R>
+template <BoolOperand::Kind L, BoolOperand::Kind R>
 struct AndNode final : BoolOperandPair {
     bool b(Context& c) override { return l.getAs<L>(c) && rr.getAs<R>(c); }
 };
-template <bool L, bool R>
+template <BoolOperand::Kind L, BoolOperand::Kind R>
 struct OrNode final : BoolOperandPair {
     bool b(Context& c) override { return l.getAs<L>(c) || rr.getAs<R>(c); }
 };
@@ -661,7 +658,7 @@ struct CmpText final : Node {
     }
 };
 
-template <bool Equal, bool L, bool R>
+template <bool Equal, BoolOperand::Kind L, BoolOperand::Kind R>
 struct CmpBool final : BoolOperandPair {
     bool b(Context& c) override
     {

@@ -456,6 +456,13 @@ struct IfNode : StmtNode {
     }
 };
 
+// SI b ALORS ... with b a BOOLEEN operand read in place, as the kind the compiler found.
+template <BoolOperand::Kind K>
+struct IfBool final : IfNode {
+    BoolOperand test;  // its node is `condition`
+    void exec(Context& c) override { run(c, test.getAs<K>(c)); }
+};
+
 // SI a OP b ALORS ... with ENTIER operands read in place, each as the kind the compiler found.
 struct IfIntOperands : IfNode {
     IntOperand left, right;  // their nodes are owned by `condition`

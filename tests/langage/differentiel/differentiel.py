@@ -158,6 +158,11 @@ class Generator:
                                               self.var(), self.small())
         if p < 0.87:
             return "%s %s %s" % (self.realElement(), op, r.choice([self.realElement(), "x", "1.5"]))
+        if p < 0.92:
+            i = r.choice(self.LOOPS)
+            b = "bb[%s]" % r.choice([self.small3(3), i, i + " + 1", i + " - 1"])
+            return r.choice([b, "NON " + b, "%s %s (%s < %s)" % (b, r.choice(["ET", "OU"]), self.var(), self.small()),
+                             "%s = bb[%s]" % (b, self.small3(3))])
         return "%s %s %s" % (self.expr(1), op, self.expr(1))
 
     def realElement(self):
