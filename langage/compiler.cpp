@@ -1546,13 +1546,6 @@ private:
             n->k = cmp->right.k;
             return n;
         }
-        if (cmp->left.kind == IntOperand::Element && cmp->right.kind == IntOperand::Element &&
-            cmp->left.slot == cmp->right.slot && cmp->left.index == cmp->right.index) {
-            auto n = std::make_unique<IfNeighboursCompare<O>>();
-            n->left = cmp->left;
-            n->right = cmp->right;
-            return n;
-        }
         auto n = withKinds(cmp->left.kind, cmp->right.kind, [](auto l, auto r) -> std::unique_ptr<IfIntOperands> {
             return std::make_unique<IfIntCompare<O, decltype(l)::value, decltype(r)::value>>();
         });

@@ -476,32 +476,6 @@ struct IfIntCompare final : IfIntOperands {
     }
 };
 
-// SI t[i + k] OP t[i + l] ALORS ... on one unboxed ENTIER array of the module and one index
-// variable (the test of a bubble sort): the index and the array are read once.
-template <Op O>
-struct IfNeighboursCompare final : IfIntOperands {  // both of kind Element, same array and index
-    void exec(Context& c) override
-    {
-        const Value& v = c.fp[left.index];
-        const Value& t = arrayCell(c, left.slot, left.ref);
-        std::int64_t x, y;
-        if (v.tag == Tag::Int && t.tag == Tag::Array && !__builtin_add_overflow(v.u.i, left.k, &x) &&
-            !__builtin_add_overflow(v.u.i, right.k, &y) && inBounds(x, left.low, left.count) &&
-            inBounds(y, left.low, left.count)) [[likely]] {
-            const std::int64_t* words = t.u.a->words;
-            const std::int64_t a = words[static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(left.low)];
-            const std::int64_t b = words[static_cast<std::uint64_t>(y) - static_cast<std::uint64_t>(left.low)];
-            if (a != ArrayObj::kUnset && b != ArrayObj::kUnset) [[likely]] {
-                run(c, compareInts<O>(a, b));
-                return;
-            }
-        }
-        // Something is missing or out of bounds: the left operand first, as anywhere.
-        const std::int64_t a = left.node->i(c);
-        run(c, compareInts<O>(a, right.node->i(c)));
-    }
-};
-
 // SI v OP k ALORS ... with v an ENTIER variable of the module and k a literal.
 template <Op O>
 struct IfLocalConst final : IfNode {
