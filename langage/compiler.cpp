@@ -474,6 +474,18 @@ private:
         return n;
     }
 
+    // How a container statement or read finds the PILE or FILE e, compiled into `node`.
+    ContainerPlace containerPlace(const Expr& e, Node* node) const
+    {
+        ContainerPlace p;
+        p.node = node;
+        if (fast_ && e.kind == ExprKind::Name) {
+            p.kind = e.variable->byRef ? ContainerPlace::Ref : ContainerPlace::Local;
+            p.slot = e.variable->slot;
+        }
+        return p;
+    }
+
     NodePtr placeOrTemp(const Expr& e)
     {
         NodePtr n = expr(e);
@@ -683,6 +695,7 @@ private:
         default: {
             auto n = make<ContainerRead>(e);
             n->container = placeOrTemp(a);
+            n->place = containerPlace(a, n->container.get());
             n->stack = e.builtin == Keyword::SOMMET || e.builtin == Keyword::PILEVIDE;
             n->emptyTest = e.builtin == Keyword::PILEVIDE || e.builtin == Keyword::FILEVIDE;
             return n;
@@ -1443,8 +1456,11 @@ private:
         case StmtKind::Enqueue: {
             auto n = std::make_unique<PutNode>();
             n->container = traced(*s.exprs[0]);
+            n->place = containerPlace(*s.exprs[0], n->container.get());
             n->element = s.exprs[0]->type->element;
             n->value = converted(*s.exprs[1], n->element);
+            if (n->element->kind == TypeKind::Integer)
+                n->intValue = operand(*s.exprs[1], n->value.get());
             n->word = s.kind == StmtKind::Push ? "EMPILER" : "ENFILER";
             return n;
         }
@@ -1452,8 +1468,20 @@ private:
         case StmtKind::Dequeue: {
             auto n = std::make_unique<TakeNode>();
             n->container = traced(*s.exprs[0]);
+            n->place = containerPlace(*s.exprs[0], n->container.get());
             n->element = s.exprs[0]->type->element;
             n->target = traced(*s.exprs[1]);
+            n->to.node = n->target.get();
+            switch (n->element->kind) {
+            case TypeKind::Real: n->wordTag = Tag::Real; break;
+            case TypeKind::Boolean: n->wordTag = Tag::Bool; break;
+            case TypeKind::Char: n->wordTag = Tag::Char; break;
+            default: n->wordTag = Tag::Int; break;
+            }
+            if (fast_ && s.exprs[1]->kind == ExprKind::Name && !s.exprs[1]->variable->byRef) {
+                n->to.local = true;
+                n->to.slot = s.exprs[1]->variable->slot;
+            }
             n->stack = s.kind == StmtKind::Pop;
             n->word = n->stack ? "DEPILER" : "DEFILER";
             return n;
