@@ -698,6 +698,7 @@ private:
             n->place = containerPlace(a, n->container.get());
             n->stack = e.builtin == Keyword::SOMMET || e.builtin == Keyword::PILEVIDE;
             n->emptyTest = e.builtin == Keyword::PILEVIDE || e.builtin == Keyword::FILEVIDE;
+            n->inPlace = fast_ && !n->emptyTest && !isWordKind(e.type->kind);
             return n;
         }
         }
@@ -1459,6 +1460,7 @@ private:
             n->place = containerPlace(*s.exprs[0], n->container.get());
             n->element = s.exprs[0]->type->element;
             n->value = converted(*s.exprs[1], n->element);
+            n->words = isWordKind(n->element->kind);
             if (n->element->kind == TypeKind::Integer)
                 n->intValue = operand(*s.exprs[1], n->value.get());
             n->word = s.kind == StmtKind::Push ? "EMPILER" : "ENFILER";
@@ -1472,6 +1474,7 @@ private:
             n->element = s.exprs[0]->type->element;
             n->target = traced(*s.exprs[1]);
             n->to.node = n->target.get();
+            n->sameKind = s.exprs[1]->type->kind == n->element->kind;
             switch (n->element->kind) {
             case TypeKind::Real: n->wordTag = Tag::Real; break;
             case TypeKind::Boolean: n->wordTag = Tag::Bool; break;

@@ -772,15 +772,21 @@ struct Length final : Node {
     }
 };
 
-inline ContainerObj* containerAt(Value* cell, Context& c, const Type* element)
+[[gnu::noinline]] inline ContainerObj* newContainer(Value* cell, Context& c, const Type* element)
 {
-    if (cell->tag != Tag::Container) [[unlikely]] {
-        auto* k = new ContainerObj(&c.budget, element);
-        cell->clear();
-        cell->tag = Tag::Container;
-        cell->u.k = k;
-        k->charge();
-    }
+    auto* k = new ContainerObj(&c.budget, element);
+    cell->clear();
+    cell->tag = Tag::Container;
+    cell->u.k = k;
+    k->charge();
+    return k;
+}
+
+// The container a PILE or FILE cell holds, made empty when the cell has none yet.
+[[gnu::always_inline]] inline ContainerObj* containerAt(Value* cell, Context& c, const Type* element)
+{
+    if (cell->tag != Tag::Container) [[unlikely]]
+        return newContainer(cell, c, element);
     return cell->u.k;
 }
 
@@ -814,6 +820,7 @@ struct ContainerRead final : Node {
     ContainerPlace place;
     bool stack = true;
     bool emptyTest = false;
+    bool inPlace = false;  // an element of cells is read where it lies: SOMMET(p).x copies nothing
     const ContainerObj& found(Context& c)
     {
         const Value* cell = place.cell(c, nullptr);
@@ -834,6 +841,16 @@ struct ContainerRead final : Node {
         return k.cellSlots() + at(k);
     }
     bool isWord() const { return isWordKind(type->kind); }
+    bool isPlace() const override { return inPlace; }
+    Value* addr(Context& c, std::string* path) override
+    {
+        if (!inPlace)
+            unexpected();
+        const ContainerObj& k = found(c);
+        if (path)
+            *path += text;
+        return k.cellSlots() + at(k);
+    }
     bool b(Context& c) override
     {
         if (!emptyTest)

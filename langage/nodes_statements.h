@@ -826,6 +826,7 @@ struct PutNode final : StmtNode {
     NodePtr value;      // converted to the element type
     IntOperand intValue;  // an ENTIER element
     const Type* element = nullptr;
+    bool words = false;   // the element is one word: isWordKind()
     const char* word = "EMPILER";
     std::vector<Value> spare;
     bool busy = false;
@@ -842,24 +843,34 @@ struct PutNode final : StmtNode {
     void exec(Context& c) override
     {
         if (c.tracer) [[unlikely]]
-            run<true>(c);
+            traced(c);
+        else if (!words) [[unlikely]]
+            putValue<false>(c);
         else
-            run<false>(c);
+            putWord<false>(c);
+    }
+    [[gnu::noinline]] void traced(Context& c)
+    {
+        if (words)
+            putWord<true>(c);
+        else
+            putValue<true>(c);
     }
     template <bool Traced>
-    [[gnu::always_inline]] void run(Context& c)
+    [[gnu::always_inline]] void putWord(Context& c)
     {
-        if (isWordKind(element->kind)) [[likely]] {
-            const std::int64_t w = elementWord(c);
-            PathText<Traced> path;
-            ContainerObj* k = containerAt(place.cell(c, path.get()), c, element);
-            k->pushWord(w);
-            if constexpr (Traced) {
-                const Value shown = wordValue(w, element->kind);
-                c.tracer->put(line, word, path.text, &shown, element);
-            }
-            return;
+        const std::int64_t w = elementWord(c);
+        PathText<Traced> path;
+        ContainerObj* k = containerAt(place.cell(c, path.get()), c, element);
+        k->pushWord(w);
+        if constexpr (Traced) {
+            const Value shown = wordValue(w, element->kind);
+            c.tracer->put(line, word, path.text, &shown, element);
         }
+    }
+    template <bool Traced>
+    [[gnu::noinline]] void putValue(Context& c)
+    {
         if (element->cells == 1) {
             Value x;
             storeValue(c, *value, element, &x);
@@ -875,9 +886,7 @@ struct PutNode final : StmtNode {
     {
         PathText<Traced> path;
         ContainerObj* k = containerAt(place.cell(c, path.get()), c, element);
-        Value* to = k->pushCells();
-        for (std::size_t i = 0; i < k->stride; ++i)
-            to[i] = std::move(from[i]);
+        Value* to = k->pushCells(from);
         if constexpr (Traced)
             c.tracer->put(line, word, path.text, to, element);
     }
@@ -905,6 +914,7 @@ struct TakeNode final : StmtNode {
     NodePtr target;  // a place of a type that takes the element
     TakeTarget to;
     const Type* element = nullptr;
+    bool sameKind = true;    // the target's type is the element's
     Tag wordTag = Tag::Int;  // a simple element's cell, in a target of its own type
     bool stack = true;
     const char* word = "DEPILER";
@@ -913,33 +923,62 @@ struct TakeNode final : StmtNode {
     void exec(Context& c) override
     {
         if (c.tracer) [[unlikely]]
-            run<true>(c);
+            traced(c);
         else
             run<false>(c);
     }
+    [[gnu::noinline]] void traced(Context& c) { run<true>(c); }
     template <bool Traced>
     [[gnu::always_inline]] void run(Context& c)
     {
         PathText<Traced> cpath;
         Value* cell = place.cell(c, cpath.get());
-        if (cell->tag != Tag::Container || cell->u.k->size() == 0) [[unlikely]]
+        if (cell->tag != Tag::Container || cell->u.k->used == cell->u.k->head) [[unlikely]]
             emptyContainer(stack, container->label, word);
         ContainerObj& k = *cell->u.k;
-        if (k.words) [[likely]] {
-            const std::int64_t w = stack ? k.popWord() : k.shiftWord();
-            putWord<Traced>(c, w, cpath);
+        if (!k.words) [[unlikely]] {
+            takeCells<Traced>(c, k, cpath);
             return;
         }
+        const std::int64_t w = stack ? k.popWord() : k.shiftWord();
+        PathText<Traced> tpath;
+        const Spot d = to.spot(c, tpath.get());
+        if (sameKind && d.cell) [[likely]] {
+            // The word is the cell's whole payload (a BOOLEEN 0 or 1, a CAR its code), as
+            // storeWord() leaves it; a cell of such a type never holds a value to release.
+            d.cell->tag = wordTag;
+            d.cell->u.i = w;
+        } else {
+            storeConverted(c, d, w);
+        }
+        if constexpr (Traced) {
+            const Value shown = spotValue(d, target->type);
+            c.tracer->take(line, word, cpath.text, tpath.text, &shown, target->type);
+        }
+    }
+    // A word into an element of an unboxed array, a REEL taking an ENTIER, a CHAINE a CAR.
+    [[gnu::noinline]] void storeConverted(Context& c, Spot d, std::int64_t w)
+    {
+        if (sameKind)
+            storeWord(d, w, wordTag);
+        else if (target->type->kind == TypeKind::Real)
+            storeReal(d, static_cast<double>(w));
+        else
+            storeCell(d, Value::string(std::u32string(1, static_cast<char32_t>(w)), c.budget));
+    }
+    template <bool Traced>
+    [[gnu::noinline]] void takeCells(Context& c, ContainerObj& k, PathText<Traced>& cpath)
+    {
+        const std::size_t at = stack ? k.used - k.stride : k.head;
         if (k.stride == 1) {
-            Value x = std::move(k.cellSlots()[stack ? k.used - 1 : k.head]);
+            Value x;
+            k.moveCells(at, &x);
             taken(k);
             putCells<Traced>(c, &x, cpath);
             return;
         }
         ElementCells tmp(spare, busy, k.stride);
-        Value* from = k.cellSlots() + (stack ? k.used - k.stride : k.head);
-        for (std::size_t i = 0; i < k.stride; ++i)
-            tmp.data()[i] = std::move(from[i]);
+        k.moveCells(at, tmp.data());
         taken(k);
         putCells<Traced>(c, tmp.data(), cpath);
     }
@@ -950,33 +989,6 @@ struct TakeNode final : StmtNode {
         } else {
             k.head += k.stride;
             k.taken();
-        }
-    }
-    template <bool Traced>
-    [[gnu::always_inline]] void putWord(Context& c, std::int64_t w, PathText<Traced>& cpath)
-    {
-        PathText<Traced> tpath;
-        const Spot d = to.spot(c, tpath.get());
-        const TypeKind kind = target->type->kind;
-        if (kind == element->kind) [[likely]] {
-            // The word is the cell's whole payload (a BOOLEEN 0 or 1, a CAR its code), as
-            // storeWord() leaves it.
-            if (Value* v = d.cell) [[likely]] {
-                if (v->owns())
-                    v->clear();
-                v->tag = wordTag;
-                v->u.i = w;
-            } else {
-                d.array->put(d.k, w);
-            }
-        } else if (kind == TypeKind::Real) {
-            storeReal(d, static_cast<double>(w));
-        } else {
-            storeCell(d, Value::string(std::u32string(1, static_cast<char32_t>(w)), c.budget));
-        }
-        if constexpr (Traced) {
-            const Value shown = spotValue(d, target->type);
-            c.tracer->take(line, word, cpath.text, tpath.text, &shown, target->type);
         }
     }
     template <bool Traced>

@@ -96,17 +96,17 @@ void ContainerObj::grow(std::size_t n)
     capacity = to;
 }
 
-Value* ContainerObj::pushCells()
+Value* ContainerObj::pushCells(Value* from)
 {
     if (capacity - used < stride)
         grow(stride);
     Value* to = cellSlots() + used;
-    std::memset(static_cast<void*>(to), 0, stride * sizeof(Value));
+    std::memcpy(static_cast<void*>(to), from, stride * sizeof(Value));
+    std::memset(static_cast<void*>(from), 0, stride * sizeof(Value));
     used += stride;
     return to;
 }
 
-// A cell moves as its bytes: nothing refers to where it lies.
 void ContainerObj::compact()
 {
     const std::size_t bytes = words ? sizeof(std::int64_t) : sizeof(Value);

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -225,10 +226,16 @@ struct ContainerObj {
         taken();
         return w;
     }
-    // `stride` new cells without value at the end, for an element put.
-    Value* pushCells();
-    // The cells of the first element are given up by the caller: the slots behind the head are
-    // given back.
+    // The element in `from` (`stride` cells) moved to the end, `from` left without value; its
+    // first cell in the container is returned. A cell moves as its bytes: nothing refers to
+    // where a value of a container lies but while it is read.
+    Value* pushCells(Value* from);
+    // The element at `at` moved to `to`, cells without value; its slots are left to be given up.
+    void moveCells(std::size_t at, Value* to) const
+    {
+        std::memcpy(static_cast<void*>(to), cellSlots() + at, stride * sizeof(Value));
+    }
+    // The first element has been taken: the slots behind the head are given back.
     void taken()
     {
         if (head == used) {
