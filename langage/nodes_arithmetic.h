@@ -824,7 +824,7 @@ struct ContainerRead final : Node {
     const ContainerObj& found(Context& c)
     {
         const Value* cell = place.cell(c, nullptr);
-        if (cell->tag != Tag::Container || cell->u.k->size() == 0) [[unlikely]]
+        if (cell->tag != Tag::Container || cell->u.k->used == cell->u.k->head) [[unlikely]]
             emptyContainer(stack, container->label, stack ? "SOMMET" : "TETE");
         return *cell->u.k;
     }
@@ -856,7 +856,7 @@ struct ContainerRead final : Node {
         if (!emptyTest)
             return word(c) != 0;
         const Value* cell = place.cell(c, nullptr);
-        return cell->tag != Tag::Container || cell->u.k->size() == 0;
+        return cell->tag != Tag::Container || cell->u.k->used == cell->u.k->head;
     }
     std::int64_t i(Context& c) override { return word(c); }
     double r(Context& c) override

@@ -230,7 +230,8 @@ struct ContainerObj {
     // first cell in the container is returned. A cell moves as its bytes: nothing refers to
     // where a value of a container lies but while it is read.
     Value* pushCells(Value* from);
-    // The element at `at` moved to `to`, cells without value; its slots are left to be given up.
+    // The element at slot `at` moved to `to`, cells holding no value; its slots are then given
+    // up by the caller.
     void moveCells(std::size_t at, Value* to) const
     {
         std::memcpy(static_cast<void*>(to), cellSlots() + at, stride * sizeof(Value));
