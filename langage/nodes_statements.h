@@ -833,12 +833,14 @@ struct PutNode final : StmtNode {
     // A simple element other than CHAINE as the word the container keeps.
     [[gnu::always_inline]] std::int64_t elementWord(Context& c)
     {
-        switch (element->kind) {
-        case TypeKind::Integer: return intValue.get(c);
-        case TypeKind::Real: return std::bit_cast<std::int64_t>(value->r(c));
-        case TypeKind::Boolean: return value->b(c) ? 1 : 0;
-        default: return static_cast<std::int64_t>(value->ch(c));
-        }
+        const TypeKind kind = element->kind;
+        if (kind == TypeKind::Integer) [[likely]]
+            return intValue.get(c);
+        if (kind == TypeKind::Real)
+            return std::bit_cast<std::int64_t>(value->r(c));
+        if (kind == TypeKind::Boolean)
+            return value->b(c) ? 1 : 0;
+        return static_cast<std::int64_t>(value->ch(c));
     }
     void exec(Context& c) override
     {
@@ -941,30 +943,33 @@ struct TakeNode final : StmtNode {
             return;
         }
         const std::int64_t w = stack ? k.popWord() : k.shiftWord();
-        PathText<Traced> tpath;
-        const Spot d = to.spot(c, tpath.get());
-        if (sameKind && d.cell) [[likely]] {
+        if (!Traced && to.local && sameKind) [[likely]] {
             // The word is the cell's whole payload (a BOOLEEN 0 or 1, a CAR its code), as
             // storeWord() leaves it; a cell of such a type never holds a value to release.
-            d.cell->tag = wordTag;
-            d.cell->u.i = w;
-        } else {
-            storeConverted(c, d, w);
+            Value& v = c.fp[to.slot];
+            v.tag = wordTag;
+            v.u.i = w;
+            return;
         }
-        if constexpr (Traced) {
-            const Value shown = spotValue(d, target->type);
-            c.tracer->take(line, word, cpath.text, tpath.text, &shown, target->type);
-        }
+        putWord<Traced>(c, w, cpath);
     }
-    // A word into an element of an unboxed array, a REEL taking an ENTIER, a CHAINE a CAR.
-    [[gnu::noinline]] void storeConverted(Context& c, Spot d, std::int64_t w)
+    // A word into any place: an element of an unboxed array, a REEL taking an ENTIER, a CHAINE
+    // a CAR.
+    template <bool Traced>
+    [[gnu::noinline]] void putWord(Context& c, std::int64_t w, PathText<Traced>& cpath)
     {
+        PathText<Traced> tpath;
+        const Spot d = to.spot(c, tpath.get());
         if (sameKind)
             storeWord(d, w, wordTag);
         else if (target->type->kind == TypeKind::Real)
             storeReal(d, static_cast<double>(w));
         else
             storeCell(d, Value::string(std::u32string(1, static_cast<char32_t>(w)), c.budget));
+        if constexpr (Traced) {
+            const Value shown = spotValue(d, target->type);
+            c.tracer->take(line, word, cpath.text, tpath.text, &shown, target->type);
+        }
     }
     template <bool Traced>
     [[gnu::noinline]] void takeCells(Context& c, ContainerObj& k, PathText<Traced>& cpath)
