@@ -480,6 +480,18 @@ private:
         return n;
     }
 
+    // How a container statement or read finds the PILE or FILE e, compiled into `node`.
+    ContainerPlace containerPlace(const Expr& e, Node* node) const
+    {
+        ContainerPlace p;
+        p.node = node;
+        if (fast_ && e.kind == ExprKind::Name) {
+            p.kind = e.variable->byRef ? ContainerPlace::Ref : ContainerPlace::Local;
+            p.slot = e.variable->slot;
+        }
+        return p;
+    }
+
     NodePtr placeOrTemp(const Expr& e)
     {
         NodePtr n = expr(e);
@@ -689,8 +701,10 @@ private:
         default: {
             auto n = make<ContainerRead>(e);
             n->container = placeOrTemp(a);
+            n->place = containerPlace(a, n->container.get());
             n->stack = e.builtin == Keyword::SOMMET || e.builtin == Keyword::PILEVIDE;
             n->emptyTest = e.builtin == Keyword::PILEVIDE || e.builtin == Keyword::FILEVIDE;
+            n->inPlace = fast_ && !n->emptyTest && !isWordKind(e.type->kind);
             return n;
         }
         }
@@ -1501,8 +1515,12 @@ private:
         case StmtKind::Enqueue: {
             auto n = std::make_unique<PutNode>();
             n->container = traced(*s.exprs[0]);
+            n->place = containerPlace(*s.exprs[0], n->container.get());
             n->element = s.exprs[0]->type->element;
             n->value = converted(*s.exprs[1], n->element);
+            n->words = isWordKind(n->element->kind);
+            if (n->element->kind == TypeKind::Integer)
+                n->intValue = operand(*s.exprs[1], n->value.get());
             n->word = s.kind == StmtKind::Push ? "EMPILER" : "ENFILER";
             return n;
         }
@@ -1510,8 +1528,21 @@ private:
         case StmtKind::Dequeue: {
             auto n = std::make_unique<TakeNode>();
             n->container = traced(*s.exprs[0]);
+            n->place = containerPlace(*s.exprs[0], n->container.get());
             n->element = s.exprs[0]->type->element;
             n->target = traced(*s.exprs[1]);
+            n->to.node = n->target.get();
+            n->sameKind = s.exprs[1]->type->kind == n->element->kind;
+            switch (n->element->kind) {
+            case TypeKind::Real: n->wordTag = Tag::Real; break;
+            case TypeKind::Boolean: n->wordTag = Tag::Bool; break;
+            case TypeKind::Char: n->wordTag = Tag::Char; break;
+            default: n->wordTag = Tag::Int; break;
+            }
+            if (fast_ && s.exprs[1]->kind == ExprKind::Name && !s.exprs[1]->variable->byRef) {
+                n->to.local = true;
+                n->to.slot = s.exprs[1]->variable->slot;
+            }
             n->stack = s.kind == StmtKind::Pop;
             n->word = n->stack ? "DEPILER" : "DEFILER";
             return n;

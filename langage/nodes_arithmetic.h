@@ -787,56 +787,114 @@ struct Length final : Node {
     }
 };
 
-inline ContainerObj* containerAt(Value* cell, Context& c, std::int64_t stride)
+[[gnu::noinline]] inline ContainerObj* newContainer(Value* cell, Context& c, const Type* element)
 {
-    if (cell->tag != Tag::Container) {
-        auto* k = new ContainerObj;
-        k->budget = &c.budget;
-        k->stride = stride;
-        cell->clear();
-        cell->tag = Tag::Container;
-        cell->u.k = k;
-        k->charge();
-    }
+    auto* k = new ContainerObj(&c.budget, element);
+    cell->clear();
+    cell->tag = Tag::Container;
+    cell->u.k = k;
+    k->charge();
+    return k;
+}
+
+// The container a PILE or FILE cell holds, made empty when the cell has none yet.
+[[gnu::always_inline]] inline ContainerObj* containerAt(Value* cell, Context& c, const Type* element)
+{
+    if (cell->tag != Tag::Container) [[unlikely]]
+        return newContainer(cell, c, element);
     return cell->u.k;
+}
+
+// Where a container statement or read finds its PILE or FILE: a variable of the running module,
+// a VAR parameter, or any place through its node. While tracing, the node gives the place's text.
+struct ContainerPlace {
+    enum Kind : std::uint8_t { ByNode, Local, Ref } kind = ByNode;
+    std::int64_t slot = 0;
+    Node* node = nullptr;  // owned by the node that holds the place
+    [[gnu::always_inline]] Value* cell(Context& c, std::string* path) const
+    {
+        if (!path) {
+            if (kind == Local)
+                return c.fp + slot;
+            if (kind == Ref && c.fp[slot].tag == Tag::Ref)
+                return c.fp[slot].u.ref;
+        }
+        return node->addr(c, path);
+    }
+};
+
+[[noreturn, gnu::cold, gnu::noinline]] inline void emptyContainer(bool stack, const std::string& label,
+                                                                  const char* word)
+{
+    fault(std::string(stack ? "pile " : "file ") + label + " vide : " + word + " impossible");
 }
 
 // SOMMET, TETE, PILEVIDE, FILEVIDE read the container in place.
 struct ContainerRead final : Node {
     NodePtr container;  // a place
+    ContainerPlace place;
     bool stack = true;
     bool emptyTest = false;
+    bool inPlace = false;  // an element of cells is read where it lies: SOMMET(p).x copies nothing
+    const ContainerObj& found(Context& c)
+    {
+        const Value* cell = place.cell(c, nullptr);
+        if (cell->tag != Tag::Container || cell->u.k->used == cell->u.k->head) [[unlikely]]
+            emptyContainer(stack, container->label, stack ? "SOMMET" : "TETE");
+        return *cell->u.k;
+    }
+    // The element's slot: its word, or its first cell.
+    std::size_t at(const ContainerObj& k) const { return stack ? k.used - k.stride : k.head; }
+    std::int64_t word(Context& c)
+    {
+        const ContainerObj& k = found(c);
+        return k.wordSlots()[at(k)];
+    }
     const Value* element(Context& c)
     {
-        const Value* cell = container->addr(c, nullptr);
-        const ContainerObj* k = cell->tag == Tag::Container ? cell->u.k : nullptr;
-        if (!k || k->size() == 0)
-            fault(std::string(stack ? "pile " : "file ") + container->label + " vide : " +
-                  (stack ? "SOMMET" : "TETE") + " impossible");
-        return stack ? k->cells.data() + (k->cells.size() - static_cast<std::size_t>(k->stride))
-                     : k->cells.data() + k->head;
+        const ContainerObj& k = found(c);
+        return k.cellSlots() + at(k);
+    }
+    bool isWord() const { return isWordKind(type->kind); }
+    bool isPlace() const override { return inPlace; }
+    Value* addr(Context& c, std::string* path) override
+    {
+        if (!inPlace)
+            unexpected();
+        const ContainerObj& k = found(c);
+        if (path)
+            *path += text;
+        return k.cellSlots() + at(k);
     }
     bool b(Context& c) override
     {
-        if (!emptyTest) {
-            const Value* e = element(c);
-            if (e->tag != Tag::Bool)
-                undefined(label);
-            return e->u.b;
-        }
-        const Value* cell = container->addr(c, nullptr);
-        return cell->tag != Tag::Container || cell->u.k->size() == 0;
+        if (!emptyTest)
+            return word(c) != 0;
+        const Value* cell = place.cell(c, nullptr);
+        return cell->tag != Tag::Container || cell->u.k->used == cell->u.k->head;
     }
-    std::int64_t i(Context& c) override { return intIn(*element(c), label); }
-    double r(Context& c) override { return realIn(*element(c), label); }
-    char32_t ch(Context& c) override { return charIn(*element(c), label); }
+    std::int64_t i(Context& c) override { return word(c); }
+    double r(Context& c) override
+    {
+        const std::int64_t w = word(c);
+        return type->kind == TypeKind::Integer ? static_cast<double>(w) : std::bit_cast<double>(w);
+    }
+    char32_t ch(Context& c) override { return static_cast<char32_t>(word(c)); }
     Value v(Context& c) override
     {
         if (emptyTest)
             return Value::boolean(b(c));
+        if (isWord())
+            return wordValue(word(c), type->kind);
         return *element(c);
     }
-    void into(Context& c, Value* dest) override { copyCells(dest, element(c), type->cells); }
+    void into(Context& c, Value* dest) override
+    {
+        if (isWord())
+            dest[0] = wordValue(word(c), type->kind);
+        else
+            copyCells(dest, element(c), type->cells);
+    }
 };
 
 

@@ -778,96 +778,250 @@ struct ReadNode final : StmtNode {
 
 // ---- containers and pointers ---------------------------------------------------------------
 
-// The cells of one element on their way in or out of a container: a simple element, the common
-// case, takes no allocation.
-class Cells {
+// The cells of one element of several cells on their way in or out of a container. The node
+// keeps them from one statement to the next, so that moving an element allocates nothing; a
+// statement run again inside itself (a call in its operands) takes cells of its own.
+class ElementCells {
 public:
-    explicit Cells(std::size_t n)
+    ElementCells(std::vector<Value>& spare, bool& busy, std::size_t n) : busy_(busy), n_(n)
     {
-        if (n > 1)
-            many_.resize(n);
+        if (busy) {
+            own_.resize(n);
+            cells_ = own_.data();
+            return;
+        }
+        if (spare.size() < n)
+            spare.resize(n);
+        busy = true;
+        cells_ = spare.data();
     }
-    Value* data() { return many_.empty() ? &one_ : many_.data(); }
-    Value& operator[](std::size_t k) { return data()[k]; }
+    ~ElementCells()
+    {
+        if (!own_.empty())
+            return;
+        for (std::size_t i = 0; i < n_; ++i)  // moved from, but after a fault or into an array
+            if (cells_[i].tag != Tag::Undef)
+                cells_[i].clear();
+        busy_ = false;
+    }
+    ElementCells(const ElementCells&) = delete;
+    ElementCells& operator=(const ElementCells&) = delete;
+    Value* data() { return cells_; }
 
 private:
-    Value one_;
-    std::vector<Value> many_;
+    bool& busy_;
+    std::size_t n_;
+    Value* cells_ = nullptr;
+    std::vector<Value> own_;
 };
 
+// The text of a place, made only while tracing.
+template <bool Traced>
+struct PathText {
+    std::string text;
+    std::string* get() { return &text; }
+};
+template <>
+struct PathText<false> {
+    std::string* get() { return nullptr; }
+};
+
+// EMPILER and ENFILER. The value is found before the container, as it always has been: a call
+// in either may change the other. Traced, the places give their texts; untraced, they make none.
 struct PutNode final : StmtNode {
     NodePtr container;  // place of the PILE / FILE
+    ContainerPlace place;
     NodePtr value;      // converted to the element type
+    IntOperand intValue;  // an ENTIER element
     const Type* element = nullptr;
+    bool words = false;   // the element is one word: isWordKind()
     const char* word = "EMPILER";
+    std::vector<Value> spare;
+    bool busy = false;
+    // A simple element other than CHAINE as the word the container keeps.
+    [[gnu::always_inline]] std::int64_t elementWord(Context& c)
+    {
+        const TypeKind kind = element->kind;
+        if (kind == TypeKind::Integer) [[likely]]
+            return intValue.get(c);
+        if (kind == TypeKind::Real)
+            return std::bit_cast<std::int64_t>(value->r(c));
+        if (kind == TypeKind::Boolean)
+            return value->b(c) ? 1 : 0;
+        return static_cast<std::int64_t>(value->ch(c));
+    }
     void exec(Context& c) override
     {
-        const auto n = static_cast<std::size_t>(element->cells);
-        Cells tmp(n);
+        if (c.tracer) [[unlikely]]
+            traced(c);
+        else if (!words) [[unlikely]]
+            putValue<false>(c);
+        else
+            putWord<false>(c);
+    }
+    [[gnu::noinline]] void traced(Context& c)
+    {
+        if (words)
+            putWord<true>(c);
+        else
+            putValue<true>(c);
+    }
+    template <bool Traced>
+    [[gnu::always_inline]] void putWord(Context& c)
+    {
+        const std::int64_t w = elementWord(c);
+        PathText<Traced> path;
+        ContainerObj* k = containerAt(place.cell(c, path.get()), c, element);
+        k->pushWord(w);
+        if constexpr (Traced) {
+            const Value shown = wordValue(w, element->kind);
+            c.tracer->put(line, word, path.text, &shown, element);
+        }
+    }
+    template <bool Traced>
+    [[gnu::noinline]] void putValue(Context& c)
+    {
+        if (element->cells == 1) {
+            Value x;
+            storeValue(c, *value, element, &x);
+            putCells<Traced>(c, &x);
+            return;
+        }
+        ElementCells tmp(spare, busy, static_cast<std::size_t>(element->cells));
         storeValue(c, *value, element, tmp.data());
-        std::string path;
-        Value* cell = container->addr(c, c.tracer ? &path : nullptr);
-        ContainerObj* k = containerAt(cell, c, element->cells);
-        for (std::size_t i = 0; i < n; ++i)
-            k->cells.push_back(std::move(tmp[i]));
-        k->charge();
-        if (c.tracer)
-            c.tracer->put(line, word, path, k->cells.data() + (k->cells.size() - n), element);
+        putCells<Traced>(c, tmp.data());
+    }
+    template <bool Traced>
+    void putCells(Context& c, Value* from)
+    {
+        PathText<Traced> path;
+        ContainerObj* k = containerAt(place.cell(c, path.get()), c, element);
+        Value* to = k->pushCells(from);
+        if constexpr (Traced)
+            c.tracer->put(line, word, path.text, to, element);
     }
 };
 
+// Where DEPILER or DEFILER puts a simple element: a variable of the running module, or any
+// place through its node (which, while tracing, gives the place's text).
+struct TakeTarget {
+    bool local = false;
+    std::int64_t slot = 0;
+    Node* node = nullptr;  // owned by the statement
+    [[gnu::always_inline]] Spot spot(Context& c, std::string* path) const
+    {
+        if (local && !path)
+            return Spot{c.fp + slot};
+        return node->spot(c, path);
+    }
+};
+
+// DEPILER and DEFILER. The element leaves the container before the target is found, as it always
+// has: a call in the target's indices sees the container without it.
 struct TakeNode final : StmtNode {
     NodePtr container;
+    ContainerPlace place;
     NodePtr target;  // a place of a type that takes the element
+    TakeTarget to;
     const Type* element = nullptr;
+    bool sameKind = true;    // the target's type is the element's
+    Tag wordTag = Tag::Int;  // a simple element's cell, in a target of its own type
     bool stack = true;
     const char* word = "DEPILER";
+    std::vector<Value> spare;
+    bool busy = false;
     void exec(Context& c) override
     {
-        const auto n = static_cast<std::size_t>(element->cells);
-        std::string cpath;
-        Value* cell = container->addr(c, c.tracer ? &cpath : nullptr);
-        ContainerObj* k = cell->tag == Tag::Container ? cell->u.k : nullptr;
-        if (!k || k->size() == 0)
-            fault(std::string(stack ? "pile " : "file ") + container->label + " vide : " + word +
-                  " impossible");
-        Cells tmp(n);
-        if (stack) {
-            for (std::size_t i = 0; i < n; ++i)
-                tmp[i] = std::move(k->cells[k->cells.size() - n + i]);
-            k->cells.resize(k->cells.size() - n);
-        } else {
-            for (std::size_t i = 0; i < n; ++i)
-                tmp[i] = std::move(k->cells[k->head + i]);
-            k->head += n;
-            if (k->head == k->cells.size()) {
-                k->cells.clear();
-                k->head = 0;
-            } else if (k->head > 1024 && k->head * 2 > k->cells.size()) {
-                k->cells.erase(k->cells.begin(), k->cells.begin() + static_cast<std::ptrdiff_t>(k->head));
-                k->head = 0;
-            }
+        if (c.tracer) [[unlikely]]
+            traced(c);
+        else
+            run<false>(c);
+    }
+    [[gnu::noinline]] void traced(Context& c) { run<true>(c); }
+    template <bool Traced>
+    [[gnu::always_inline]] void run(Context& c)
+    {
+        PathText<Traced> cpath;
+        Value* cell = place.cell(c, cpath.get());
+        if (cell->tag != Tag::Container || cell->u.k->used == cell->u.k->head) [[unlikely]]
+            emptyContainer(stack, container->label, word);
+        ContainerObj& k = *cell->u.k;
+        if (!k.words) [[unlikely]] {
+            takeCells<Traced>(c, k, cpath);
+            return;
         }
-        std::string tpath;
+        const std::int64_t w = stack ? k.popWord() : k.shiftWord();
+        if (!Traced && to.local && sameKind) [[likely]] {
+            // The word is the cell's whole payload (a BOOLEEN 0 or 1, a CAR its code), as
+            // storeWord() leaves it; a cell of such a type never holds a value to release.
+            Value& v = c.fp[to.slot];
+            v.tag = wordTag;
+            v.u.i = w;
+            return;
+        }
+        putWord<Traced>(c, w, cpath);
+    }
+    // A word into any place: an element of an unboxed array, a REEL taking an ENTIER, a CHAINE
+    // a CAR.
+    template <bool Traced>
+    [[gnu::noinline]] void putWord(Context& c, std::int64_t w, PathText<Traced>& cpath)
+    {
+        PathText<Traced> tpath;
+        const Spot d = to.spot(c, tpath.get());
+        if (sameKind)
+            storeWord(d, w, wordTag);
+        else if (target->type->kind == TypeKind::Real)
+            storeReal(d, static_cast<double>(w));
+        else
+            storeCell(d, Value::string(std::u32string(1, static_cast<char32_t>(w)), c.budget));
+        if constexpr (Traced) {
+            const Value shown = spotValue(d, target->type);
+            c.tracer->take(line, word, cpath.text, tpath.text, &shown, target->type);
+        }
+    }
+    template <bool Traced>
+    [[gnu::noinline]] void takeCells(Context& c, ContainerObj& k, PathText<Traced>& cpath)
+    {
+        const std::size_t at = stack ? k.used - k.stride : k.head;
+        if (k.stride == 1) {
+            Value x;
+            k.moveCells(at, &x);
+            taken(k);
+            putCells<Traced>(c, &x, cpath);
+            return;
+        }
+        ElementCells tmp(spare, busy, k.stride);
+        k.moveCells(at, tmp.data());
+        taken(k);
+        putCells<Traced>(c, tmp.data(), cpath);
+    }
+    void taken(ContainerObj& k) const
+    {
+        if (stack) {
+            k.used -= k.stride;
+        } else {
+            k.head += k.stride;
+            k.taken();
+        }
+    }
+    template <bool Traced>
+    void putCells(Context& c, Value* from, PathText<Traced>& cpath)
+    {
+        PathText<Traced> tpath;
         if (isSimple(target->type)) {
-            const Spot d = target->spot(c, c.tracer ? &tpath : nullptr);
-            if (target->type->kind == TypeKind::Real && tmp[0].tag == Tag::Int)
-                storeReal(d, static_cast<double>(tmp[0].u.i));
-            else if (target->type->kind == TypeKind::String && tmp[0].tag == Tag::Char)
-                storeCell(d, Value::string(std::u32string(1, tmp[0].u.c), c.budget));
-            else
-                storeCell(d, std::move(tmp[0]));
-            if (c.tracer) {
+            const Spot d = to.spot(c, tpath.get());
+            storeCell(d, std::move(from[0]));
+            if constexpr (Traced) {
                 const Value shown = spotValue(d, target->type);
-                c.tracer->take(line, word, cpath, tpath, &shown, target->type);
+                c.tracer->take(line, word, cpath.text, tpath.text, &shown, target->type);
             }
             return;
         }
-        Value* d = target->addr(c, c.tracer ? &tpath : nullptr);
-        for (std::size_t i = 0; i < n; ++i)
-            d[i] = std::move(tmp[i]);
-        if (c.tracer)
-            c.tracer->take(line, word, cpath, tpath, d, target->type);
+        Value* d = target->addr(c, tpath.get());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(element->cells); ++i)
+            d[i] = std::move(from[i]);
+        if constexpr (Traced)
+            c.tracer->take(line, word, cpath.text, tpath.text, d, target->type);
     }
 };
 

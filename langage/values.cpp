@@ -36,9 +36,89 @@ void StrObj::charge()
     }
 }
 
-void ContainerObj::charge()
+ContainerObj::ContainerObj(MemoryBudget* b, const Type* element)
+    : words(isWordKind(element->kind)), kind(element->kind), budget(b),
+      stride(words ? 1 : static_cast<std::size_t>(element->cells))
 {
-    const auto now = static_cast<std::int64_t>(cells.capacity() * sizeof(Value)) + 64;
+}
+
+namespace {
+
+void* allocateSlots(std::size_t n, bool words)
+{
+    void* p = std::malloc(std::max<std::size_t>(n, 1) * (words ? sizeof(std::int64_t) : sizeof(Value)));
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+} // namespace
+
+ContainerObj::ContainerObj(const ContainerObj& o)
+    : words(o.words), kind(o.kind), budget(o.budget), stride(o.stride), used(o.used - o.head),
+      capacity(o.used - o.head)
+{
+    if (capacity == 0)
+        return;
+    slots = allocateSlots(capacity, words);
+    if (words) {
+        std::memcpy(slots, o.wordSlots() + o.head, used * sizeof(std::int64_t));
+        return;
+    }
+    Value* to = cellSlots();
+    std::memset(static_cast<void*>(to), 0, used * sizeof(Value));
+    for (std::size_t i = 0; i < used; ++i)
+        if (o.cellSlots()[o.head + i].tag != Tag::Undef)
+            to[i] = o.cellSlots()[o.head + i];
+}
+
+ContainerObj::~ContainerObj()
+{
+    if (!words)
+        for (std::size_t i = head; i < used; ++i)
+            if (cellSlots()[i].tag != Tag::Undef)
+                cellSlots()[i].clear();
+    std::free(slots);
+}
+
+// As a vector of cells grows when cells are put one by one: from 1, doubling.
+void ContainerObj::grow(std::size_t n)
+{
+    std::size_t to = capacity;
+    while (to < used + n)
+        to = to ? to * 2 : 1;
+    recharge(to);  // first: slots beyond the budget are never asked of the system
+    const std::size_t bytes = to * (words ? sizeof(std::int64_t) : sizeof(Value));
+    void* p = std::realloc(slots, bytes);
+    if (!p)
+        throw std::bad_alloc();
+    slots = p;
+    capacity = to;
+}
+
+Value* ContainerObj::pushCells(Value* from)
+{
+    if (capacity - used < stride)
+        grow(stride);
+    Value* to = cellSlots() + used;
+    std::memcpy(static_cast<void*>(to), from, stride * sizeof(Value));
+    std::memset(static_cast<void*>(from), 0, stride * sizeof(Value));
+    used += stride;
+    return to;
+}
+
+void ContainerObj::compact()
+{
+    const std::size_t bytes = words ? sizeof(std::int64_t) : sizeof(Value);
+    char* base = static_cast<char*>(slots);
+    std::memmove(base, base + head * bytes, (used - head) * bytes);
+    used -= head;
+    head = 0;
+}
+
+void ContainerObj::recharge(std::size_t slotCount)
+{
+    const auto now = static_cast<std::int64_t>(slotCount * sizeof(Value)) + 64;
     if (budget && now != charged) {
         const std::int64_t delta = now - charged;
         charged = now;
@@ -144,13 +224,8 @@ void Value::retain()
     } else if (tag == Tag::Str) {
         ++u.s->refs;
     } else if (tag == Tag::Container) {
-        const ContainerObj* from = u.k;
-        auto* copy = new ContainerObj;
-        copy->budget = from->budget;
-        copy->stride = from->stride;
-        u.k = copy;
-        copy->cells.assign(from->cells.begin() + static_cast<std::ptrdiff_t>(from->head), from->cells.end());
-        copy->charge();
+        u.k = new ContainerObj(*u.k);
+        u.k->charge();
     }
 }
 
@@ -274,8 +349,9 @@ void quotedText(std::string& out, std::u32string_view s, bool quote)
 
 void text(std::string& out, const Value* cells, const Type* t, bool quote, int depth);
 
-void elements(std::string& out, const Value* cells, std::size_t count, const Type* element, bool quote,
-              int depth)
+// `at(i, spare)` gives the cells of element i, made in `spare` when the element is a word.
+template <typename At>
+void elements(std::string& out, std::size_t count, const Type* element, bool quote, int depth, At at)
 {
     out += '[';
     for (std::size_t i = 0; i < count && i < kMaxShown; ++i) {
@@ -285,11 +361,31 @@ void elements(std::string& out, const Value* cells, std::size_t count, const Typ
             out += "...";
             break;
         }
-        text(out, cells + i * static_cast<std::size_t>(element->cells), element, quote, depth + 1);
+        Value spare;
+        text(out, at(i, spare), element, quote, depth + 1);
     }
     if (count > kMaxShown)
         out += ", ...";
     out += ']';
+}
+
+void elements(std::string& out, const Value* cells, std::size_t count, const Type* element, bool quote,
+              int depth)
+{
+    const auto step = static_cast<std::size_t>(element->cells);
+    elements(out, count, element, quote, depth, [&](std::size_t i, Value&) { return cells + i * step; });
+}
+
+void containerText(std::string& out, const ContainerObj& k, const Type* element, bool quote, int depth)
+{
+    if (!k.words) {
+        elements(out, k.cellSlots() + k.head, k.size(), element, quote, depth);
+        return;
+    }
+    elements(out, k.size(), element, quote, depth, [&](std::size_t i, Value& spare) {
+        spare = wordValue(k.wordSlots()[k.head + i], k.kind);
+        return &spare;
+    });
 }
 
 void text(std::string& out, const Value* cells, const Type* t, bool quote, int depth)
@@ -334,8 +430,7 @@ void text(std::string& out, const Value* cells, const Type* t, bool quote, int d
             out += "[]";
             return;
         }
-        elements(out, cells[0].u.k->cells.data() + cells[0].u.k->head, cells[0].u.k->size(), t->element,
-                 quote, depth);
+        containerText(out, *cells[0].u.k, t->element, quote, depth);
         return;
     default:
         break;

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -176,16 +177,86 @@ struct StrObj {
     void charge();             // brings `charged` in line with the string's characters
 };
 
-// A PILE or a FILE: elements of `stride` cells each; a FILE takes from `head`.
+// Elements held as one word each by containers, as unboxed arrays hold theirs: ENTIER, REEL,
+// BOOLEEN, CAR.
+inline bool isWordKind(TypeKind k)
+{
+    return k == TypeKind::Integer || k == TypeKind::Real || k == TypeKind::Boolean || k == TypeKind::Char;
+}
+
+// A PILE or a FILE. Its elements lie in slots from `head` (where a FILE takes) to `used` (where
+// both put, and a PILE takes): an element of a simple type other than CHAINE is one word, as
+// wordOf() makes it, any other element `stride` cells. The slots grow by doubling, and a FILE
+// moves its elements back to the first slot when those taken are more than half: `capacity` is
+// the one a vector of cells would have, and the budget is charged that many cells whatever the
+// size of a slot, so the memory limit stops an algorithm where it always has. Putting or taking
+// an element allocates nothing but that doubling.
 struct ContainerObj {
     std::uint32_t refs = 1;    // always 1: containers are copied, never shared
+    bool words = false;
+    TypeKind kind = TypeKind::Integer;  // of the elements
     MemoryBudget* budget = nullptr;
-    std::int64_t stride = 1;
-    std::size_t head = 0;
-    std::vector<Value> cells;
+    std::size_t stride = 1;    // slots of an element
+    std::size_t head = 0, used = 0, capacity = 0;
+    void* slots = nullptr;
     std::int64_t charged = 0;
-    std::size_t size() const { return (cells.size() - head) / static_cast<std::size_t>(stride); }
-    void charge();
+
+    ContainerObj(MemoryBudget* b, const Type* element);
+    ContainerObj(const ContainerObj& o);  // the elements of o, in as many slots as they take
+    ContainerObj& operator=(const ContainerObj&) = delete;
+    ~ContainerObj();
+
+    std::size_t size() const { return (used - head) / stride; }
+    std::int64_t* wordSlots() const { return static_cast<std::int64_t*>(slots); }
+    Value* cellSlots() const { return static_cast<Value*>(slots); }
+
+    void pushWord(std::int64_t w)
+    {
+        if (used == capacity) [[unlikely]]
+            grow(1);
+        wordSlots()[used++] = w;
+    }
+    // The last element's word (a PILE's top) taken out; the container is not empty.
+    std::int64_t popWord() { return wordSlots()[--used]; }
+    // The first element's word (a FILE's head) taken out; the container is not empty.
+    std::int64_t shiftWord()
+    {
+        const std::int64_t w = wordSlots()[head];
+        head += 1;
+        taken();
+        return w;
+    }
+    // The element in `from` (`stride` cells) moved to the end, `from` left without value; its
+    // first cell in the container is returned. A cell moves as its bytes: nothing refers to
+    // where a value of a container lies but while it is read.
+    Value* pushCells(Value* from);
+    // The element at slot `at` moved to `to`, cells holding no value; its slots are then given
+    // up by the caller.
+    void moveCells(std::size_t at, Value* to) const
+    {
+        std::memcpy(static_cast<void*>(to), cellSlots() + at, stride * sizeof(Value));
+    }
+    // The first element has been taken: the slots behind the head are given back.
+    void taken()
+    {
+        if (head == used) {
+            head = used = 0;
+        } else if (head > 1024 && head * 2 > used) [[unlikely]] {
+            compact();
+        }
+    }
+    // The budget brought in line with the capacity: for a new container or a copy. The slots
+    // charge themselves as they grow.
+    void charge()
+    {
+        if (static_cast<std::int64_t>(capacity * sizeof(Value)) + 64 != charged)
+            recharge(capacity);
+    }
+
+private:
+    void grow(std::size_t n);
+    void compact();
+    void recharge(std::size_t slotCount);
 };
 
 // Text of a CHAINE in UTF-8.
