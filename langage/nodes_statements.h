@@ -367,36 +367,66 @@ struct AssignComposite final : AssignBase {
 // and the string is charged for its characters, not for the room kept to grow.
 struct AppendString final : AssignBase {
     NodePtr added;  // CAR or CHAINE, without a call: it cannot change s
+    bool addsChar = false;
+    CharOperand oneChar;  // a CAR added
+    TextOperand extraText;  // a CHAINE added
+    std::int64_t slot = -1;  // s a variable of the running module
     static constexpr std::size_t kMostRoom = std::size_t(16) << 20;  // characters kept to grow
     void exec(Context& c) override
     {
         std::string path;
-        Value* d = target->addr(c, c.tracer ? &path : nullptr);
+        Value* d;
+        if (slot >= 0) {
+            d = c.fp + slot;
+            if (c.tracer)
+                path = target->text;
+        } else {
+            d = target->addr(c, c.tracer ? &path : nullptr);
+        }
         if (d->tag != Tag::Str)
             undefined(target->label);  // s first, as the left operand always is
-        Value h;
-        char32_t one;
-        const std::u32string_view extra = textOf(*added, c, h, one);
-        const std::size_t after = d->u.s->s.size() + extra.size();
+        if (addsChar) {
+            const char32_t x = oneChar.get(c);
+            const unsigned char narrow = static_cast<unsigned char>(x);
+            append(c, d, x > 0xFF ? Text{&x, 1, true} : Text{&narrow, 1, false});
+        } else {
+            TextHold h;
+            append(c, d, extraText.get(c, h));
+        }
+        done(c, d, path);
+    }
+    [[gnu::always_inline]] static void append(Context& c, Value* d, Text extra)
+    {
+        StrObj* s = d->u.s;
+        const std::size_t after = s->size + extra.size;
         c.work(static_cast<std::int64_t>(after));
         const std::int64_t bytes = static_cast<std::int64_t>(after * sizeof(char32_t)) + 32;
         c.budget.take(bytes);
         c.budget.give(bytes);
-        if (d->u.s->refs > 1) {
-            // Shared (also with e itself): a new string, as the general node makes.
-            std::u32string s;
-            s.reserve(after);
-            s += d->u.s->s;
-            s += extra;
-            *d = Value::string(std::move(s), c.budget);
-        } else {
-            std::u32string& s = d->u.s->s;
-            if (after > s.capacity())
-                s.reserve(after + std::min(after, kMostRoom));
-            s += extra;
-            d->u.s->charge();
+        if (s->refs == 1 && s->append(extra))
+            s->charge();
+        else
+            rebuild(c, d, extra, after);
+    }
+    // A string shared (also with extra itself) gets a new one, as the general node makes; one alone
+    // in d without room or width for extra (which may lie in it) is moved to a larger allocation.
+    [[gnu::noinline]] static void rebuild(Context& c, Value* d, Text extra, std::size_t after)
+    {
+        StrObj* s = d->u.s;
+        const bool shared = s->refs > 1;
+        StrObj* o = StrObj::make(shared ? after : after + std::min(after, kMostRoom), s->wide || extra.wide);
+        o->put(0, s->text());
+        o->put(s->size, extra);
+        o->size = after;
+        if (shared) {
+            *d = Value::string(o, c.budget);
+            return;
         }
-        done(c, d, path);
+        o->budget = s->budget;
+        o->charged = s->charged;
+        StrObj::destroy(s);
+        d->u.s = o;
+        o->charge();
     }
 };
 
