@@ -374,35 +374,59 @@ struct AppendString final : AssignBase {
     static constexpr std::size_t kMostRoom = std::size_t(16) << 20;  // characters kept to grow
     void exec(Context& c) override
     {
-        std::string path;
-        Value* d;
-        if (slot >= 0) {
-            d = c.fp + slot;
-            if (c.tracer)
-                path = target->text;
-        } else {
-            d = target->addr(c, c.tracer ? &path : nullptr);
+        if (c.tracer || slot < 0 || !addsChar) [[unlikely]] {
+            general(c);
+            return;
         }
-        if (d->tag != Tag::Str)
+        Value* d = c.fp + slot;
+        if (d->tag != Tag::Str) [[unlikely]]
+            undefined(target->label);  // s first, as the left operand always is
+        appendChar(c, d, oneChar.get(c));
+        if (resultFlag >= 0)
+            c.fp[resultFlag].tag = Tag::Bool;
+    }
+    [[gnu::noinline]] void general(Context& c)
+    {
+        std::string path;
+        Value* d = target->addr(c, c.tracer ? &path : nullptr);
+        add(c, d);
+        done(c, d, path);
+    }
+    [[gnu::always_inline]] void add(Context& c, Value* d)
+    {
+        if (d->tag != Tag::Str) [[unlikely]]
             undefined(target->label);  // s first, as the left operand always is
         if (addsChar) {
-            const char32_t x = oneChar.get(c);
-            const unsigned char narrow = static_cast<unsigned char>(x);
-            append(c, d, x > 0xFF ? Text{&x, 1, true} : Text{&narrow, 1, false});
+            appendChar(c, d, oneChar.get(c));
         } else {
             TextHold h;
             append(c, d, extraText.get(c, h));
         }
-        done(c, d, path);
+    }
+    [[gnu::always_inline]] static void appendChar(Context& c, Value* d, char32_t x)
+    {
+        StrObj* s = d->u.s;
+        const std::size_t after = s->size + 1;
+        c.work(static_cast<std::int64_t>(after));
+        c.budget.require(static_cast<std::int64_t>(after * sizeof(char32_t)) + 32);
+        if (s->refs == 1 && after <= s->room && (x <= 0xFF || s->wide)) [[likely]] {
+            if (s->wide)
+                s->chars()[s->size] = x;
+            else
+                s->bytes()[s->size] = static_cast<unsigned char>(x);
+            s->size = after;
+            s->charge();
+            return;
+        }
+        const unsigned char narrow = static_cast<unsigned char>(x);
+        rebuild(c, d, x > 0xFF ? Text{&x, 1, true} : Text{&narrow, 1, false}, after);
     }
     [[gnu::always_inline]] static void append(Context& c, Value* d, Text extra)
     {
         StrObj* s = d->u.s;
         const std::size_t after = s->size + extra.size;
         c.work(static_cast<std::int64_t>(after));
-        const std::int64_t bytes = static_cast<std::int64_t>(after * sizeof(char32_t)) + 32;
-        c.budget.take(bytes);
-        c.budget.give(bytes);
+        c.budget.require(static_cast<std::int64_t>(after * sizeof(char32_t)) + 32);
         if (s->refs == 1 && s->append(extra))
             s->charge();
         else

@@ -55,14 +55,6 @@ void StrObj::put(std::size_t at, Text t)
         std::copy(t.bytes(), t.bytes() + t.size, chars() + at);  // only ever widened
 }
 
-StrObj* StrObj::of(Text t, std::size_t room)
-{
-    StrObj* o = make(std::max(room, t.size), t.wide);
-    o->put(0, t);
-    o->size = t.size;
-    return o;
-}
-
 StrObj* StrObj::of(std::u32string_view s)
 {
     const bool wide = std::any_of(s.begin(), s.end(), [](char32_t c) { return c > 0xFF; });
@@ -127,11 +119,6 @@ Value Value::string(StrObj* o, MemoryBudget& budget)
 Value Value::string(std::u32string_view s, MemoryBudget& budget)
 {
     return string(StrObj::of(s), budget);
-}
-
-Value Value::string(Text t, MemoryBudget& budget)
-{
-    return string(StrObj::of(t, t.size), budget);
 }
 
 ArrayObj::ArrayObj(std::int64_t n) : count(n), words(new std::int64_t[static_cast<std::size_t>(n)])
@@ -237,15 +224,6 @@ void Value::release()
             u.k->budget->give(u.k->charged);
         delete u.k;
     }
-}
-
-std::string utf8(Text s)
-{
-    std::string out;
-    out.reserve(s.size);
-    for (std::size_t k = 0; k < s.size; ++k)
-        appendUtf8(out, s[k]);
-    return out;
 }
 
 std::string utf8(std::u32string_view s)

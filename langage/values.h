@@ -28,6 +28,12 @@ public:
             exhausted();
     }
     void give(std::int64_t bytes) { used_ -= bytes; }
+    // As take(bytes) then give(bytes): the budget must hold `bytes` more for a moment.
+    void require(std::int64_t bytes)
+    {
+        if (bytes > limit_ - used_) [[unlikely]]
+            exhausted();
+    }
     std::int64_t used() const { return used_; }
     std::int64_t limit() const { return limit_; }
     // The fault of data beyond the budget, reported at `line` (0: the statement's line).
@@ -159,7 +165,6 @@ struct Value {
     static Value character(char32_t v) { Value x; x.tag = Tag::Char; x.u.c = v; return x; }
     static Value nil() { Value x; x.tag = Tag::Nil; return x; }
     static Value string(std::u32string_view s, MemoryBudget& budget);
-    static Value string(Text t, MemoryBudget& budget);
     // Takes o (refs 1, no budget yet) and charges its characters to the budget.
     static Value string(StrObj* o, MemoryBudget& budget);
 
@@ -201,8 +206,6 @@ struct StrObj {
 
     // A string without characters and with room for `room` of them; std::bad_alloc if refused.
     static StrObj* make(std::size_t room, bool wide);
-    // The string of the characters of `t`, with room for `room` (at least t.size).
-    static StrObj* of(Text t, std::size_t room);
     static StrObj* of(std::u32string_view s);
     static void destroy(StrObj* o) noexcept;
 
@@ -227,7 +230,7 @@ struct StrObj {
     }
     void put(std::size_t at, Text t);  // writes t's characters from rank `at`, never narrowing
     // Brings `charged` in line with the string's characters.
-    void charge()
+    [[gnu::always_inline]] void charge()
     {
         const auto now = static_cast<std::int64_t>(size * sizeof(char32_t)) + 32;
         if (budget && now != charged) {
@@ -256,7 +259,6 @@ struct ContainerObj {
 
 // Text of a CHAINE in UTF-8.
 std::string utf8(std::u32string_view s);
-std::string utf8(Text s);
 void appendUtf8(std::string& out, char32_t c);
 // REEL: the shortest decimal that reads back the same value, at least one digit after the point.
 std::string realText(double v);
