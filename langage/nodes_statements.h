@@ -364,7 +364,8 @@ struct AssignComposite final : AssignBase {
 
 // s := s + e on a CHAINE variable appends in place, so building a string is linear. It takes what
 // the general node would take: the budget is asked for the former string and the new one at once,
-// and the string is charged for its characters, not for the room kept to grow.
+// and the string is charged for its characters, not for the room kept to grow. The work counted
+// is the characters copied: those of e, and those of s when it moves.
 struct AppendString final : AssignBase {
     NodePtr added;  // CAR or CHAINE, without a call: it cannot change s
     bool addsChar = false;
@@ -407,7 +408,7 @@ struct AppendString final : AssignBase {
     {
         StrObj* s = d->u.s;
         const std::size_t after = s->size + 1;
-        c.work(static_cast<std::int64_t>(after));
+        c.work(1);
         c.budget.require(static_cast<std::int64_t>(after * sizeof(char32_t)) + 32);
         if (s->refs == 1 && after <= s->room && (x <= 0xFF || s->wide)) [[likely]] {
             if (s->wide)
@@ -425,7 +426,7 @@ struct AppendString final : AssignBase {
     {
         StrObj* s = d->u.s;
         const std::size_t after = s->size + extra.size;
-        c.work(static_cast<std::int64_t>(after));
+        c.work(static_cast<std::int64_t>(extra.size));
         c.budget.require(static_cast<std::int64_t>(after * sizeof(char32_t)) + 32);
         if (s->refs == 1 && s->append(extra))
             s->charge();
@@ -437,6 +438,7 @@ struct AppendString final : AssignBase {
     [[gnu::noinline]] static void rebuild(Context& c, Value* d, Text extra, std::size_t after)
     {
         StrObj* s = d->u.s;
+        c.work(static_cast<std::int64_t>(s->size));
         const bool shared = s->refs > 1;
         StrObj* o = StrObj::make(shared ? after : after + std::min(after, kMostRoom), s->wide || extra.wide);
         o->put(0, s->text());
