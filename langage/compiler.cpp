@@ -44,6 +44,18 @@ auto withKind(const BoolOperand& o, F&& f)
     return o.inPlace() ? f(std::true_type{}) : f(std::false_type{});
 }
 
+// f(K), K a CAR operand's kind as a constant.
+template <typename F>
+auto withCharKind(CharOperand::Kind k, F&& f)
+{
+    using K = CharOperand;
+    switch (k) {
+    case K::Constant: return f(std::integral_constant<K::Kind, K::Constant>{});
+    case K::Local: return f(std::integral_constant<K::Kind, K::Local>{});
+    default: return f(std::integral_constant<K::Kind, K::ByNode>{});
+    }
+}
+
 template <typename A, typename F>
 auto withKinds(A a, A b, F&& f)
 {
@@ -773,15 +785,8 @@ private:
         NodePtr right = expr(*e.operands[1]);
         const CharOperand l = charOperand(*e.operands[0], left.get());
         const CharOperand r = charOperand(*e.operands[1], right.get());
-        auto kinds = [&](CharOperand::Kind k, auto f) {
-            switch (k) {
-            case CharOperand::Constant: return f(std::integral_constant<CharOperand::Kind, CharOperand::Constant>{});
-            case CharOperand::Local: return f(std::integral_constant<CharOperand::Kind, CharOperand::Local>{});
-            default: return f(std::integral_constant<CharOperand::Kind, CharOperand::ByNode>{});
-            }
-        };
-        NodePtr made = kinds(l.kind, [&](auto kl) {
-            return kinds(r.kind, [&](auto kr) -> NodePtr {
+        return withCharKind(l.kind, [&](auto kl) {
+            return withCharKind(r.kind, [&](auto kr) -> NodePtr {
                 constexpr CharOperand::Kind L = decltype(kl)::value, R = decltype(kr)::value;
                 auto fill = [&](auto n) -> NodePtr {
                     n->left = std::move(left);
@@ -800,7 +805,6 @@ private:
                 }
             });
         });
-        return made;
     }
 
     NodePtr binary(const Expr& e)
@@ -1290,10 +1294,19 @@ private:
         // after the general order (s read first) would have read it.
         if (accumulates && t->kind == TypeKind::String && value.op == Op::Add && !target.variable->isResult &&
             !hasCall(*value.operands[1])) {
-            auto a = std::make_unique<AppendString>();
-            a->added = expr(*value.operands[1]);
-            a->addsChar = value.operands[1]->type->kind == TypeKind::Char;
-            a->oneChar = charOperand(*value.operands[1], a->added.get());
+            NodePtr added = expr(*value.operands[1]);
+            const CharOperand one = charOperand(*value.operands[1], added.get());
+            const bool addsChar = value.operands[1]->type->kind == TypeKind::Char;
+            std::unique_ptr<AppendString> a;
+            if (addsChar && !target.variable->byRef)
+                a = withCharKind(one.kind, [&](auto k) -> std::unique_ptr<AppendString> {
+                    return std::make_unique<AppendCharAs<decltype(k)::value>>();
+                });
+            else
+                a = std::make_unique<AppendString>();
+            a->added = std::move(added);
+            a->addsChar = addsChar;
+            a->oneChar = one;
             a->extraText = textOperand(*value.operands[1], a->added.get(), true);
             if (!target.variable->byRef)
                 a->slot = target.variable->slot;

@@ -366,26 +366,14 @@ struct AssignComposite final : AssignBase {
 // the general node would take: the budget is asked for the former string and the new one at once,
 // and the string is charged for its characters, not for the room kept to grow. The work counted
 // is the characters copied: those of e, and those of s when it moves.
-struct AppendString final : AssignBase {
+struct AppendString : AssignBase {
     NodePtr added;  // CAR or CHAINE, without a call: it cannot change s
     bool addsChar = false;
     CharOperand oneChar;  // a CAR added
     TextOperand extraText;  // a CHAINE added
     std::int64_t slot = -1;  // s a variable of the running module
     static constexpr std::size_t kMostRoom = std::size_t(16) << 20;  // characters kept to grow
-    void exec(Context& c) override
-    {
-        if (c.tracer || slot < 0 || !addsChar) [[unlikely]] {
-            general(c);
-            return;
-        }
-        Value* d = c.fp + slot;
-        if (d->tag != Tag::Str) [[unlikely]]
-            undefined(target->label);  // s first, as the left operand always is
-        appendChar(c, d, oneChar.get(c));
-        if (resultFlag >= 0)
-            c.fp[resultFlag].tag = Tag::Bool;
-    }
+    void exec(Context& c) override { general(c); }
     [[gnu::noinline]] void general(Context& c)
     {
         std::string path;
@@ -453,6 +441,22 @@ struct AppendString final : AssignBase {
         StrObj::destroy(s);
         d->u.s = o;
         o->charge();
+    }
+};
+// s := s + c, s a variable of the running module (never a FONCTION's result), c a CAR read as
+// the kind K the compiler found.
+template <CharOperand::Kind K>
+struct AppendCharAs final : AppendString {
+    void exec(Context& c) override
+    {
+        if (c.tracer) [[unlikely]] {
+            general(c);
+            return;
+        }
+        Value* d = c.fp + slot;
+        if (d->tag != Tag::Str) [[unlikely]]
+            undefined(target->label);  // s first, as the left operand always is
+        appendChar(c, d, oneChar.getAs<K>(c));
     }
 };
 
