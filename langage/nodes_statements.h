@@ -421,14 +421,30 @@ struct AppendString : AssignBase {
         else
             rebuild(c, d, extra, after);
     }
-    // A string shared (also with extra itself) gets a new one, as the general node makes; one alone
-    // in d without room or width for extra (which may lie in it) is moved to a larger allocation.
+    // A string shared (also with extra itself) gets a new one, as the general node makes. One alone
+    // in d without room for extra is given a larger allocation, where the allocator can move its
+    // pages instead of copying them, so a long string is not held twice; extra may lie in it.
+    // Without the width for extra, it is copied wider.
     [[gnu::noinline]] static void rebuild(Context& c, Value* d, Text extra, std::size_t after)
     {
         StrObj* s = d->u.s;
         c.work(static_cast<std::int64_t>(s->size));
         const bool shared = s->refs > 1;
-        StrObj* o = StrObj::make(shared ? after : after + std::min(after, kMostRoom), s->wide || extra.wide);
+        const std::size_t room = shared ? after : after + std::min(after, kMostRoom);
+        if (!shared && s->wide == extra.wide) {
+            const auto from = reinterpret_cast<std::uintptr_t>(s + 1);
+            const auto at = reinterpret_cast<std::uintptr_t>(extra.data);
+            const bool inside = at >= from && at < from + s->size * (s->wide ? sizeof(char32_t) : 1);
+            s = StrObj::grow(s, room);
+            d->u.s = s;
+            if (inside)
+                extra.data = reinterpret_cast<const unsigned char*>(s + 1) + (at - from);
+            s->put(s->size, extra);
+            s->size = after;
+            s->charge();
+            return;
+        }
+        StrObj* o = StrObj::make(room, s->wide || extra.wide);
         o->put(0, s->text());
         o->put(s->size, extra);
         o->size = after;

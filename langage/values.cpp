@@ -23,18 +23,39 @@ void MemoryBudget::exceeded(int line)
     throw RuntimeFault{"mémoire de l'algorithme épuisée : ses données dépassent 1 Go", line};
 }
 
-StrObj* StrObj::make(std::size_t room, bool wide)
+namespace {
+
+// The bytes of a string's allocation for `room` characters, rounded to the allocator's 16 bytes.
+std::size_t allocation(std::size_t room, std::size_t width)
 {
-    // The allocation is rounded to the allocator's 16 bytes, and the room to what it holds.
-    const std::size_t width = wide ? sizeof(char32_t) : 1;
     if (room > (std::size_t(1) << 60) / width)
         throw std::bad_alloc();
-    const std::size_t bytes = (sizeof(StrObj) + room * width + 15) & ~std::size_t(15);
+    return (sizeof(StrObj) + room * width + 15) & ~std::size_t(15);
+}
+
+} // namespace
+
+StrObj* StrObj::make(std::size_t room, bool wide)
+{
+    const std::size_t width = wide ? sizeof(char32_t) : 1;
+    const std::size_t bytes = allocation(room, width);
     void* p = std::malloc(bytes);
     if (!p)
         throw std::bad_alloc();
     auto* o = new (p) StrObj;
     o->wide = wide;
+    o->room = (bytes - sizeof(StrObj)) / width;  // what the rounding gives
+    return o;
+}
+
+StrObj* StrObj::grow(StrObj* o, std::size_t room)
+{
+    const std::size_t width = o->wide ? sizeof(char32_t) : 1;
+    const std::size_t bytes = allocation(room, width);
+    void* p = std::realloc(o, bytes);  // the header is plain data: moved as bytes
+    if (!p)
+        throw std::bad_alloc();
+    o = static_cast<StrObj*>(p);
     o->room = (bytes - sizeof(StrObj)) / width;
     return o;
 }

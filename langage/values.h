@@ -207,6 +207,9 @@ struct StrObj {
     // A string without characters and with room for `room` of them; std::bad_alloc if refused.
     static StrObj* make(std::size_t room, bool wide);
     static StrObj* of(std::u32string_view s);
+    // o with room for `room` characters, its characters kept, maybe moved; o is left as it was
+    // when std::bad_alloc is thrown.
+    static StrObj* grow(StrObj* o, std::size_t room);
     static void destroy(StrObj* o) noexcept;
 
     unsigned char* bytes() { return reinterpret_cast<unsigned char*>(this + 1); }
