@@ -650,7 +650,7 @@ struct CmpChar final : Node {
 // What a text read from a node rests on while it is used: a copy of the string's cell, or the CAR.
 struct TextHold {
     Value cell;
-    char32_t wide = 0;
+    char32_t one = 0;
     unsigned char narrow = 0;
 };
 
@@ -658,11 +658,8 @@ struct TextHold {
 [[gnu::always_inline]] inline Text textOf(Node& n, Context& c, TextHold& h)
 {
     if (n.type->kind == TypeKind::Char) {
-        h.wide = n.ch(c);
-        if (h.wide > 0xFF)
-            return Text{&h.wide, 1, true};
-        h.narrow = static_cast<unsigned char>(h.wide);
-        return Text{&h.narrow, 1, false};
+        h.one = n.ch(c);
+        return charText(h.one, h.narrow);
     }
     h.cell = n.v(c);
     if (h.cell.tag != Tag::Str) [[unlikely]]

@@ -407,8 +407,8 @@ struct AppendString : AssignBase {
             s->charge();
             return;
         }
-        const unsigned char narrow = static_cast<unsigned char>(x);
-        rebuild(c, d, x > 0xFF ? Text{&x, 1, true} : Text{&narrow, 1, false}, after);
+        unsigned char narrow;
+        rebuild(c, d, charText(x, narrow), after);
     }
     [[gnu::always_inline]] static void append(Context& c, Value* d, Text extra)
     {

@@ -427,7 +427,11 @@ void text(std::string& out, const Value* cells, const Type* t, bool quote, int d
     case Tag::Int: out += std::to_string(v.u.i); return;
     case Tag::Real: out += realText(v.u.r); return;
     case Tag::Bool: out += v.u.b ? "VRAI" : "FAUX"; return;
-    case Tag::Char: quotedText(out, Text{&v.u.c, 1, true}, quote); return;
+    case Tag::Char: {
+        unsigned char narrow;
+        quotedText(out, charText(v.u.c, narrow), quote);
+        return;
+    }
     case Tag::Str: quotedText(out, v.u.s->text(), quote); return;
     case Tag::Ptr: out += '@'; out += std::to_string(v.serial); return;
     case Tag::Nil: out += "NIL"; return;

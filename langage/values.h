@@ -95,6 +95,12 @@ struct Text {
     const char32_t* chars() const { return static_cast<const char32_t*>(data); }
     char32_t operator[](std::size_t k) const { return wide ? chars()[k] : bytes()[k]; }
 };
+// A CAR as a text of one character: c itself, or its byte kept in `narrow`.
+inline Text charText(const char32_t& c, unsigned char& narrow)
+{
+    narrow = static_cast<unsigned char>(c);
+    return c > 0xFF ? Text{&c, 1, true} : Text{&narrow, 1, false};
+}
 // <0, 0 or >0: a before, equal to or after b, character by character by code.
 int order(Text a, Text b);
 bool sameText(Text a, Text b);
