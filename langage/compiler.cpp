@@ -50,6 +50,18 @@ auto withKind(BoolOperand::Kind k, F&& f)
     }
 }
 
+// f(K), K a CAR operand's kind as a constant.
+template <typename F>
+auto withCharKind(CharOperand::Kind k, F&& f)
+{
+    using K = CharOperand;
+    switch (k) {
+    case K::Constant: return f(std::integral_constant<K::Kind, K::Constant>{});
+    case K::Local: return f(std::integral_constant<K::Kind, K::Local>{});
+    default: return f(std::integral_constant<K::Kind, K::ByNode>{});
+    }
+}
+
 template <typename A, typename F>
 auto withKinds(A a, A b, F&& f)
 {
@@ -246,10 +258,8 @@ private:
                 return n;
             } else {
                 auto n = make<ConstValue>(e);
-                auto* o = new StrObj;
-                o->s = e.stringValue;
                 n->value.tag = Tag::Str;
-                n->value.u.s = o;
+                n->value.u.s = StrObj::of(e.stringValue);
                 return n;
             }
         case ExprKind::Nil: { auto n = make<ConstValue>(e); n->value = Value::nil(); return n; }
@@ -506,11 +516,16 @@ private:
     {
         const Expr& base = *e.operands[0];
         if (base.type->kind == TypeKind::String) {
-            auto n = make<StringIndex>(e);
-            n->base = expr(base);
-            n->index = expr(*e.operands[1]);
-            if (fast_ && base.kind == ExprKind::Name && !base.variable->byRef && base.line == line_)
-                n->localSlot = base.variable->slot;
+            NodePtr baseNode = expr(base);
+            NodePtr indexNode = expr(*e.operands[1]);
+            const IntOperand ix = operand(*e.operands[1], indexNode.get());
+            auto n = withKind(ix.kind, [&](auto k) -> std::unique_ptr<StringIndexBase> {
+                return make<StringIndex<decltype(k)::value>>(e);
+            });
+            n->base = std::move(baseNode);
+            n->indexNode = std::move(indexNode);
+            n->index = ix;
+            n->str = textOperand(base, n->base.get(), true);  // the index is read before it
             return n;
         }
         const Type* at = base.type;
@@ -697,7 +712,12 @@ private:
         case Keyword::RACINE: { auto n = make<Sqrt>(e); n->arg = expr(a); return n; }
         case Keyword::ENT: { auto n = make<Trunc>(e); n->arg = expr(a); return n; }
         case Keyword::ALEA: { auto n = make<Alea>(e); n->arg = expr(a); return n; }
-        case Keyword::LONG: { auto n = make<Length>(e); n->arg = expr(a); return n; }
+        case Keyword::LONG: {
+            auto n = make<Length>(e);
+            n->arg = expr(a);
+            n->str = textOperand(a, n->arg.get(), true);
+            return n;
+        }
         default: {
             auto n = make<ContainerRead>(e);
             n->container = placeOrTemp(a);
@@ -733,6 +753,80 @@ private:
         return n;
     }
 
+    // How the CAR or CHAINE e, compiled into `node`, is read; `last` when nothing that could
+    // change its string is evaluated after it. A place is read in its cell only on the statement's
+    // line, where the node would report its missing value.
+    TextOperand textOperand(const Expr& e, Node* node, bool last) const
+    {
+        TextOperand o;
+        o.node = node;
+        if (!fast_ || !last || e.line != line_ || e.type->kind != TypeKind::String || !node->isPlace())
+            return o;
+        if (e.kind == ExprKind::Name && !e.variable->byRef) {
+            o.kind = TextOperand::Local;
+            o.slot = e.variable->slot;
+        } else {
+            o.kind = TextOperand::Place;
+        }
+        return o;
+    }
+
+    NodePtr textPair(std::unique_ptr<TextPair> n, const Expr& e)
+    {
+        const Expr& l = *e.operands[0];
+        const Expr& r = *e.operands[1];
+        n->left = expr(l);
+        n->right = expr(r);
+        n->l = textOperand(l, n->left.get(), !hasCall(r));
+        n->rr = textOperand(r, n->right.get(), true);
+        return n;
+    }
+
+    // How the expression e, compiled into `node` and read as a CAR, can be read in place.
+    CharOperand charOperand(const Expr& e, Node* node) const
+    {
+        CharOperand o;
+        o.node = node;
+        if (!fast_ || e.line != line_ || e.type->kind != TypeKind::Char)
+            return o;
+        if (e.kind == ExprKind::String && e.stringValue.size() == 1) {
+            o.kind = CharOperand::Constant;
+            o.k = e.stringValue[0];
+        } else if (e.kind == ExprKind::Name && !e.variable->byRef) {
+            o.kind = CharOperand::Local;
+            o.slot = e.variable->slot;
+        }
+        return o;
+    }
+
+    NodePtr charComparison(const Expr& e)
+    {
+        NodePtr left = expr(*e.operands[0]);
+        NodePtr right = expr(*e.operands[1]);
+        const CharOperand l = charOperand(*e.operands[0], left.get());
+        const CharOperand r = charOperand(*e.operands[1], right.get());
+        return withCharKind(l.kind, [&](auto kl) {
+            return withCharKind(r.kind, [&](auto kr) -> NodePtr {
+                constexpr CharOperand::Kind L = decltype(kl)::value, R = decltype(kr)::value;
+                auto fill = [&](auto n) -> NodePtr {
+                    n->left = std::move(left);
+                    n->right = std::move(right);
+                    n->l = l;
+                    n->rr = r;
+                    return n;
+                };
+                switch (e.op) {
+                case Op::Equal: return fill(make<CmpChar<Op::Equal, L, R>>(e));
+                case Op::NotEqual: return fill(make<CmpChar<Op::NotEqual, L, R>>(e));
+                case Op::Less: return fill(make<CmpChar<Op::Less, L, R>>(e));
+                case Op::LessEqual: return fill(make<CmpChar<Op::LessEqual, L, R>>(e));
+                case Op::Greater: return fill(make<CmpChar<Op::Greater, L, R>>(e));
+                default: return fill(make<CmpChar<Op::GreaterEqual, L, R>>(e));
+                }
+            });
+        });
+    }
+
     NodePtr binary(const Expr& e)
     {
         const Expr& l = *e.operands[0];
@@ -752,7 +846,7 @@ private:
             return comparison(e, lk, rk);
         case Op::Add:
             if (isTextual(l.type))
-                return pair(make<Concat>(e), e);
+                return textPair(make<Concat>(e), e);
             [[fallthrough]];
         case Op::Sub: case Op::Mul:
             if (e.type->kind == TypeKind::Integer)
@@ -1062,15 +1156,12 @@ private:
                 default: return make<CmpReal<Op::GreaterEqual, L, R>>(e);
                 }
             });
-        if (lk == TypeKind::Char && rk == TypeKind::Char) {
-            auto n = make<CmpChar>(e);
-            n->op = e.op;
-            return fill(std::move(n));
-        }
+        if (lk == TypeKind::Char && rk == TypeKind::Char)
+            return charComparison(e);
         if (isTextual(e.operands[0]->type)) {
             auto n = make<CmpText>(e);
             n->op = e.op;
-            return fill(std::move(n));
+            return textPair(std::move(n), e);
         }
         if (lk == TypeKind::Boolean) {
             return boolOperands(e, [&](auto l, auto r) -> std::unique_ptr<BoolOperandPair> {
@@ -1250,8 +1341,22 @@ private:
         // after the general order (s read first) would have read it.
         if (accumulates && t->kind == TypeKind::String && value.op == Op::Add && !target.variable->isResult &&
             !hasCall(*value.operands[1])) {
-            auto a = std::make_unique<AppendString>();
-            a->added = expr(*value.operands[1]);
+            NodePtr added = expr(*value.operands[1]);
+            const CharOperand one = charOperand(*value.operands[1], added.get());
+            const bool addsChar = value.operands[1]->type->kind == TypeKind::Char;
+            std::unique_ptr<AppendString> a;
+            if (addsChar && !target.variable->byRef)
+                a = withCharKind(one.kind, [&](auto k) -> std::unique_ptr<AppendString> {
+                    return std::make_unique<AppendCharAs<decltype(k)::value>>();
+                });
+            else
+                a = std::make_unique<AppendString>();
+            a->added = std::move(added);
+            a->addsChar = addsChar;
+            a->oneChar = one;
+            a->extraText = textOperand(*value.operands[1], a->added.get(), true);
+            if (!target.variable->byRef)
+                a->slot = target.variable->slot;
             n = std::move(a);
         } else if (accumulates && t->kind == TypeKind::Integer && !target.variable->byRef &&
                    !target.variable->isResult && (value.op == Op::Add || value.op == Op::Sub) &&

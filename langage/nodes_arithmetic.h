@@ -622,39 +622,112 @@ struct CmpReal final : RealOperandPair {
     }
 };
 
-struct CmpChar final : Node {
-    Op op = Op::Equal;
-    NodePtr left, right;
-    bool b(Context& c) override
+// A CAR operand read in place when it is a literal or a CAR variable of the running module
+// holding a value; anything else, and a missing value, through its node.
+struct CharOperand {
+    enum Kind : std::uint8_t { ByNode, Constant, Local } kind = ByNode;
+    std::int64_t slot = 0;
+    char32_t k = 0;
+    Node* node = nullptr;  // owned by the node that holds the operand
+    [[gnu::always_inline]] char32_t get(Context& c) const
     {
-        const char32_t a = left->ch(c);
-        return compare(op, a, right->ch(c));
+        if (kind == Local)
+            return getAs<Local>(c);
+        if (kind == Constant)
+            return k;
+        return node->ch(c);
+    }
+    template <Kind K>
+    [[gnu::always_inline]] char32_t getAs(Context& c) const
+    {
+        if constexpr (K == Local) {
+            const Value& v = c.fp[slot];
+            if (v.tag == Tag::Char) [[likely]]
+                return v.u.c;
+        } else if constexpr (K == Constant) {
+            return k;
+        }
+        return node->ch(c);
     }
 };
 
-// Reads a CAR or a CHAINE as a string.
-inline std::u32string_view textOf(Node& n, Context& c, Value& holder, char32_t& one)
-{
-    if (n.type->kind == TypeKind::Char) {
-        one = n.ch(c);
-        return std::u32string_view(&one, 1);
-    }
-    holder = n.v(c);
-    if (holder.tag != Tag::Str)
-        undefined(n.label);
-    return holder.u.s->s;
-}
-
-struct CmpText final : Node {
-    Op op = Op::Equal;
+template <Op O, CharOperand::Kind L, CharOperand::Kind R>
+struct CmpChar final : Node {
     NodePtr left, right;
+    CharOperand l, rr;
     bool b(Context& c) override
     {
-        Value h1, h2;
-        char32_t c1, c2;
-        const std::u32string_view a = textOf(*left, c, h1, c1);
-        const std::u32string_view d = textOf(*right, c, h2, c2);
-        return compare(op, a, d);
+        const char32_t a = l.getAs<L>(c);
+        return compareAs<O>(a, rr.getAs<R>(c));
+    }
+};
+
+// What a text read from a node rests on while it is used: a copy of the string's cell, or the CAR.
+struct TextHold {
+    Value cell;
+    char32_t one = 0;
+    unsigned char narrow = 0;
+};
+
+// Reads a CAR or a CHAINE as a text, the string held by a copy of its cell.
+[[gnu::always_inline]] inline Text textOf(Node& n, Context& c, TextHold& h)
+{
+    if (n.type->kind == TypeKind::Char) {
+        h.one = n.ch(c);
+        return charText(h.one, h.narrow);
+    }
+    h.cell = n.v(c);
+    if (h.cell.tag != Tag::Str) [[unlikely]]
+        undefined(n.label);
+    return h.cell.u.s->text();
+}
+
+// A CAR or CHAINE operand. A CHAINE place on the statement's line, with nothing evaluated after it
+// that could change or free its string, is seen in its cell without a copy: a variable of the
+// running module by its slot, another place through its node.
+struct TextOperand {
+    enum Kind : std::uint8_t { ByNode, Place, Local } kind = ByNode;
+    std::int64_t slot = 0;
+    Node* node = nullptr;  // owned by the node that holds the operand
+    [[gnu::always_inline]] Text get(Context& c, TextHold& h) const
+    {
+        const Value* cell;
+        if (kind == Local)
+            cell = c.fp + slot;
+        else if (kind == Place)
+            cell = node->addr(c, nullptr);
+        else
+            return textOf(*node, c, h);
+        if (cell->tag != Tag::Str) [[unlikely]]
+            undefined(node->label);
+        return cell->u.s->text();
+    }
+};
+
+// Two CAR or CHAINE operands, the left one read first.
+struct TextPair : Node {
+    NodePtr left, right;
+    TextOperand l, rr;
+};
+
+struct CmpText final : TextPair {
+    Op op = Op::Equal;
+    bool b(Context& c) override
+    {
+        TextHold h1, h2;
+        const Text a = l.get(c, h1);
+        const Text d = rr.get(c, h2);
+        if (op == Op::Equal)
+            return sameText(a, d);
+        if (op == Op::NotEqual)
+            return !sameText(a, d);
+        const int k = order(a, d);
+        switch (op) {
+        case Op::Less: return k < 0;
+        case Op::LessEqual: return k <= 0;
+        case Op::Greater: return k > 0;
+        default: return k >= 0;
+        }
     }
 };
 
@@ -688,44 +761,49 @@ struct CmpPointer final : Node {
     }
 };
 
-struct Concat final : Node {
-    NodePtr left, right;
+struct Concat final : TextPair {
     Value v(Context& c) override
     {
-        Value h1, h2;
-        char32_t c1, c2;
-        const std::u32string_view a = textOf(*left, c, h1, c1);
-        const std::u32string_view d = textOf(*right, c, h2, c2);
-        c.work(static_cast<std::int64_t>(a.size() + d.size()));
-        std::u32string s;
-        s.reserve(a.size() + d.size());
-        s += a;
-        s += d;
-        return Value::string(std::move(s), c.budget);
+        TextHold h1, h2;
+        const Text a = l.get(c, h1);
+        const Text d = rr.get(c, h2);
+        c.work(static_cast<std::int64_t>(a.size + d.size));
+        StrObj* o = StrObj::make(a.size + d.size, a.wide || d.wide);
+        o->put(0, a);
+        o->put(a.size, d);
+        o->size = a.size + d.size;
+        return Value::string(o, c.budget);
     }
 };
 
-struct StringIndex final : Node {
-    NodePtr base, index;
-    std::int64_t localSlot = -1;  // base a CHAINE variable of the running module: read in place
+struct StringIndexBase : Node {
+    NodePtr base, indexNode;
+    IntOperand index;
+    TextOperand str;  // read after the index
+    [[gnu::noinline]] char32_t at(Context& c, std::int64_t x)
+    {
+        TextHold h;
+        const Text s = str.get(c, h);
+        if (!inBounds(x, 1, s.size)) [[unlikely]]
+            outOfBounds(x, 1, static_cast<std::int64_t>(s.size), base->label);
+        return s[static_cast<std::size_t>(x - 1)];
+    }
+};
+// s[i], the index read as the kind K the compiler found, before the string.
+template <IntOperand::Kind K>
+struct StringIndex final : StringIndexBase {
     char32_t ch(Context& c) override
     {
-        const std::int64_t x = index->i(c);
-        if (localSlot >= 0) {
-            const Value& cell = c.fp[localSlot];
-            if (cell.tag != Tag::Str) [[unlikely]]
-                undefined(base->label);
-            const std::u32string& s = cell.u.s->s;
-            if (!inBounds(x, 1, s.size())) [[unlikely]]
-                outOfBounds(x, 1, static_cast<std::int64_t>(s.size()), base->label);
-            return s[static_cast<std::size_t>(x - 1)];
-        }
-        Value h;
-        char32_t one;
-        const std::u32string_view s = textOf(*base, c, h, one);
-        if (!inBounds(x, 1, s.size()))
-            outOfBounds(x, 1, static_cast<std::int64_t>(s.size()), base->label);
-        return s[static_cast<std::size_t>(x - 1)];
+        const std::int64_t x = index.getAs<K>(c);
+        if (str.kind != TextOperand::Local)
+            return at(c, x);
+        const Value& cell = c.fp[str.slot];
+        if (cell.tag != Tag::Str) [[unlikely]]
+            undefined(base->label);
+        const StrObj* s = cell.u.s;
+        if (!inBounds(x, 1, s->size)) [[unlikely]]
+            outOfBounds(x, 1, static_cast<std::int64_t>(s->size), base->label);
+        return s->at(static_cast<std::size_t>(x - 1));
     }
 };
 
@@ -779,11 +857,11 @@ struct Alea final : Node {
 };
 struct Length final : Node {
     NodePtr arg;
+    TextOperand str;
     std::int64_t i(Context& c) override
     {
-        Value h;
-        char32_t one;
-        return static_cast<std::int64_t>(textOf(*arg, c, h, one).size());
+        TextHold h;
+        return static_cast<std::int64_t>(str.get(c, h).size);
     }
 };
 

@@ -391,39 +391,115 @@ struct AssignComposite final : AssignBase {
 
 // s := s + e on a CHAINE variable appends in place, so building a string is linear. It takes what
 // the general node would take: the budget is asked for the former string and the new one at once,
-// and the string is charged for its characters, not for the room kept to grow.
-struct AppendString final : AssignBase {
+// and the string is charged for its characters, not for the room kept to grow. The work counted
+// is the characters copied: those of e, and those of s when it moves.
+struct AppendString : AssignBase {
     NodePtr added;  // CAR or CHAINE, without a call: it cannot change s
+    bool addsChar = false;
+    CharOperand oneChar;  // a CAR added
+    TextOperand extraText;  // a CHAINE added
+    std::int64_t slot = -1;  // s a variable of the running module
     static constexpr std::size_t kMostRoom = std::size_t(16) << 20;  // characters kept to grow
-    void exec(Context& c) override
+    void exec(Context& c) override { general(c); }
+    [[gnu::noinline]] void general(Context& c)
     {
         std::string path;
         Value* d = target->addr(c, c.tracer ? &path : nullptr);
-        if (d->tag != Tag::Str)
-            undefined(target->label);  // s first, as the left operand always is
-        Value h;
-        char32_t one;
-        const std::u32string_view extra = textOf(*added, c, h, one);
-        const std::size_t after = d->u.s->s.size() + extra.size();
-        c.work(static_cast<std::int64_t>(after));
-        const std::int64_t bytes = static_cast<std::int64_t>(after * sizeof(char32_t)) + 32;
-        c.budget.take(bytes);
-        c.budget.give(bytes);
-        if (d->u.s->refs > 1) {
-            // Shared (also with e itself): a new string, as the general node makes.
-            std::u32string s;
-            s.reserve(after);
-            s += d->u.s->s;
-            s += extra;
-            *d = Value::string(std::move(s), c.budget);
-        } else {
-            std::u32string& s = d->u.s->s;
-            if (after > s.capacity())
-                s.reserve(after + std::min(after, kMostRoom));
-            s += extra;
-            d->u.s->charge();
-        }
+        add(c, d);
         done(c, d, path);
+    }
+    [[gnu::always_inline]] void add(Context& c, Value* d)
+    {
+        if (d->tag != Tag::Str) [[unlikely]]
+            undefined(target->label);  // s first, as the left operand always is
+        if (addsChar) {
+            appendChar(c, d, oneChar.get(c));
+        } else {
+            TextHold h;
+            append(c, d, extraText.get(c, h));
+        }
+    }
+    [[gnu::always_inline]] static void appendChar(Context& c, Value* d, char32_t x)
+    {
+        StrObj* s = d->u.s;
+        const std::size_t after = s->size + 1;
+        c.work(1);
+        c.budget.require(static_cast<std::int64_t>(after * sizeof(char32_t)) + 32);
+        if (s->refs == 1 && after <= s->room && (x <= 0xFF || s->wide)) [[likely]] {
+            if (s->wide)
+                s->chars()[s->size] = x;
+            else
+                s->bytes()[s->size] = static_cast<unsigned char>(x);
+            s->size = after;
+            s->charge();
+            return;
+        }
+        unsigned char narrow;
+        rebuild(c, d, charText(x, narrow), after);
+    }
+    [[gnu::always_inline]] static void append(Context& c, Value* d, Text extra)
+    {
+        StrObj* s = d->u.s;
+        const std::size_t after = s->size + extra.size;
+        c.work(static_cast<std::int64_t>(extra.size));
+        c.budget.require(static_cast<std::int64_t>(after * sizeof(char32_t)) + 32);
+        if (s->refs == 1 && s->append(extra))
+            s->charge();
+        else
+            rebuild(c, d, extra, after);
+    }
+    // A string shared (also with extra itself) gets a new one, as the general node makes. One alone
+    // in d without room for extra is given a larger allocation, where the allocator can move its
+    // pages instead of copying them, so a long string is not held twice; extra may lie in it.
+    // Without the width for extra, it is copied wider.
+    [[gnu::noinline]] static void rebuild(Context& c, Value* d, Text extra, std::size_t after)
+    {
+        StrObj* s = d->u.s;
+        c.work(static_cast<std::int64_t>(s->size));
+        const bool shared = s->refs > 1;
+        const std::size_t room = shared ? after : after + std::min(after, kMostRoom);
+        if (!shared && s->wide == extra.wide) {
+            const auto from = reinterpret_cast<std::uintptr_t>(s + 1);
+            const auto at = reinterpret_cast<std::uintptr_t>(extra.data);
+            const bool inside = at >= from && at < from + s->size * (s->wide ? sizeof(char32_t) : 1);
+            s = StrObj::grow(s, room);
+            d->u.s = s;
+            if (inside)
+                extra.data = reinterpret_cast<const unsigned char*>(s + 1) + (at - from);
+            s->put(s->size, extra);
+            s->size = after;
+            s->charge();
+            return;
+        }
+        StrObj* o = StrObj::make(room, s->wide || extra.wide);
+        o->put(0, s->text());
+        o->put(s->size, extra);
+        o->size = after;
+        if (shared) {
+            *d = Value::string(o, c.budget);
+            return;
+        }
+        o->budget = s->budget;
+        o->charged = s->charged;
+        StrObj::destroy(s);
+        d->u.s = o;
+        o->charge();
+    }
+};
+// s := s + c, s a variable of the running module (never a FONCTION's result), c a CAR read as
+// the kind K the compiler found.
+template <CharOperand::Kind K>
+struct AppendCharAs final : AppendString {
+    void exec(Context& c) override
+    {
+        if (c.tracer) [[unlikely]] {
+            general(c);
+            return;
+        }
+        Value* d = c.fp + slot;
+        if (d->tag != Tag::Str) [[unlikely]]
+            undefined(target->label);  // s first, as the left operand always is
+        appendChar(c, d, oneChar.getAs<K>(c));
     }
 };
 

@@ -23,17 +23,90 @@ void MemoryBudget::exceeded(int line)
     throw RuntimeFault{"mémoire de l'algorithme épuisée : ses données dépassent 1 Go", line};
 }
 
-void StrObj::charge()
+namespace {
+
+// The bytes of a string's allocation for `room` characters, rounded to the allocator's 16 bytes.
+std::size_t allocation(std::size_t room, std::size_t width)
 {
-    const auto now = static_cast<std::int64_t>(s.size() * sizeof(char32_t)) + 32;
-    if (budget && now != charged) {
-        const std::int64_t delta = now - charged;
-        charged = now;
-        if (delta > 0)
-            budget->take(delta);
-        else
-            budget->give(-delta);
+    if (room > (std::size_t(1) << 60) / width)
+        throw std::bad_alloc();
+    return (sizeof(StrObj) + room * width + 15) & ~std::size_t(15);
+}
+
+} // namespace
+
+StrObj* StrObj::make(std::size_t room, bool wide)
+{
+    const std::size_t width = wide ? sizeof(char32_t) : 1;
+    const std::size_t bytes = allocation(room, width);
+    void* p = std::malloc(bytes);
+    if (!p)
+        throw std::bad_alloc();
+    auto* o = new (p) StrObj;
+    o->wide = wide;
+    o->room = (bytes - sizeof(StrObj)) / width;  // what the rounding gives
+    return o;
+}
+
+StrObj* StrObj::grow(StrObj* o, std::size_t room)
+{
+    const std::size_t width = o->wide ? sizeof(char32_t) : 1;
+    const std::size_t bytes = allocation(room, width);
+    void* p = std::realloc(o, bytes);  // the header is plain data: moved as bytes
+    if (!p)
+        throw std::bad_alloc();
+    o = static_cast<StrObj*>(p);
+    o->room = (bytes - sizeof(StrObj)) / width;
+    return o;
+}
+
+void StrObj::destroy(StrObj* o) noexcept
+{
+    o->~StrObj();
+    std::free(o);
+}
+
+void StrObj::put(std::size_t at, Text t)
+{
+    if (t.size == 0)
+        return;
+    if (wide == t.wide)
+        std::memcpy(bytes() + at * (wide ? sizeof(char32_t) : 1), t.data, t.size * (wide ? sizeof(char32_t) : 1));
+    else
+        std::copy(t.bytes(), t.bytes() + t.size, chars() + at);  // only ever widened
+}
+
+StrObj* StrObj::of(std::u32string_view s)
+{
+    const bool wide = std::any_of(s.begin(), s.end(), [](char32_t c) { return c > 0xFF; });
+    StrObj* o = make(s.size(), wide);
+    if (wide)
+        std::copy(s.begin(), s.end(), o->chars());
+    else
+        std::transform(s.begin(), s.end(), o->bytes(), [](char32_t c) { return static_cast<unsigned char>(c); });
+    o->size = s.size();
+    return o;
+}
+
+int order(Text a, Text b)
+{
+    const std::size_t n = std::min(a.size, b.size);
+    if (!a.wide && !b.wide) {
+        if (const int r = n ? std::memcmp(a.data, b.data, n) : 0)
+            return r;
+    } else {
+        for (std::size_t k = 0; k < n; ++k)
+            if (a[k] != b[k])
+                return a[k] < b[k] ? -1 : 1;
     }
+    return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+}
+
+bool sameText(Text a, Text b)
+{
+    if (a.size != b.size || a.wide != b.wide)
+        return false;
+    return a.size == 0 || std::memcmp(a.data, b.data, a.size * (a.wide ? sizeof(char32_t) : 1)) == 0;
 }
 
 ContainerObj::ContainerObj(MemoryBudget* b, const Type* element)
@@ -129,12 +202,10 @@ void ContainerObj::recharge(std::size_t slotCount)
     }
 }
 
-Value Value::string(std::u32string s, MemoryBudget& budget)
+Value Value::string(StrObj* o, MemoryBudget& budget)
 {
     Value x;
-    auto* o = new StrObj;
     o->budget = &budget;
-    o->s = std::move(s);
     x.tag = Tag::Str;
     x.u.s = o;
     try {
@@ -144,6 +215,11 @@ Value Value::string(std::u32string s, MemoryBudget& budget)
         throw;
     }
     return x;
+}
+
+Value Value::string(std::u32string_view s, MemoryBudget& budget)
+{
+    return string(StrObj::of(s), budget);
 }
 
 ArrayObj::ArrayObj(std::int64_t n) : count(n), words(new std::int64_t[static_cast<std::size_t>(n)])
@@ -237,7 +313,7 @@ void Value::release()
         if (--u.s->refs == 0) {
             if (u.s->budget)
                 u.s->budget->give(u.s->charged);
-            delete u.s;
+            StrObj::destroy(u.s);
         }
     } else if (tag == Tag::Container) {
         if (u.k->budget)
@@ -326,18 +402,23 @@ constexpr std::size_t kMaxTracedChars = 200;  // a longer CHAINE is cut in a tra
 
 // Quoted (the trace's texts), a CHAINE longer than kMaxTracedChars shows its first characters and
 // "...": only those are formatted, so a string of megabytes costs no more than a short one.
-void quotedText(std::string& out, std::u32string_view s, bool quote)
+void quotedText(std::string& out, Text s, bool quote)
 {
     if (!quote) {
-        for (char32_t c : s)
-            appendUtf8(out, c);
+        if (!s.wide && std::all_of(s.bytes(), s.bytes() + s.size, [](unsigned char c) { return c < 0x80; })) {
+            out.append(reinterpret_cast<const char*>(s.data), s.size);
+            return;
+        }
+        for (std::size_t k = 0; k < s.size; ++k)
+            appendUtf8(out, s[k]);
         return;
     }
-    const bool cut = s.size() > kMaxTracedChars;
+    const bool cut = s.size > kMaxTracedChars;
     if (cut)
-        s = s.substr(0, kMaxTracedChars);
+        s.size = kMaxTracedChars;
     out += '\'';
-    for (char32_t c : s) {
+    for (std::size_t k = 0; k < s.size; ++k) {
+        const char32_t c = s[k];
         if (c == U'\'')
             out += '\'';
         appendUtf8(out, c);
@@ -441,8 +522,12 @@ void text(std::string& out, const Value* cells, const Type* t, bool quote, int d
     case Tag::Int: out += std::to_string(v.u.i); return;
     case Tag::Real: out += realText(v.u.r); return;
     case Tag::Bool: out += v.u.b ? "VRAI" : "FAUX"; return;
-    case Tag::Char: quotedText(out, std::u32string_view(&v.u.c, 1), quote); return;
-    case Tag::Str: quotedText(out, v.u.s->s, quote); return;
+    case Tag::Char: {
+        unsigned char narrow;
+        quotedText(out, charText(v.u.c, narrow), quote);
+        return;
+    }
+    case Tag::Str: quotedText(out, v.u.s->text(), quote); return;
     case Tag::Ptr: out += '@'; out += std::to_string(v.serial); return;
     case Tag::Nil: out += "NIL"; return;
     default: out += '?'; return;

@@ -29,6 +29,12 @@ public:
             exhausted();
     }
     void give(std::int64_t bytes) { used_ -= bytes; }
+    // As take(bytes) then give(bytes): the budget must hold `bytes` more for a moment.
+    void require(std::int64_t bytes)
+    {
+        if (bytes > limit_ - used_) [[unlikely]]
+            exhausted();
+    }
     std::int64_t used() const { return used_; }
     std::int64_t limit() const { return limit_; }
     // The fault of data beyond the budget, reported at `line` (0: the statement's line).
@@ -77,6 +83,28 @@ struct ArrayObj {
     // The element as a cell of type `kind`, or Undef.
     struct Value cell(std::int64_t k, TypeKind kind) const;
 };
+
+// The characters of a CHAINE or of a CAR seen in place: one byte each (codes below 256) or one
+// char32_t each. Only a text holding a character from 256 on is wide, so two texts of different
+// widths are never equal and a concatenation is wide when one of its parts is.
+struct Text {
+    const void* data = nullptr;
+    std::size_t size = 0;
+    bool wide = false;
+
+    const unsigned char* bytes() const { return static_cast<const unsigned char*>(data); }
+    const char32_t* chars() const { return static_cast<const char32_t*>(data); }
+    char32_t operator[](std::size_t k) const { return wide ? chars()[k] : bytes()[k]; }
+};
+// A CAR as a text of one character: c itself, or its byte kept in `narrow`.
+inline Text charText(const char32_t& c, unsigned char& narrow)
+{
+    narrow = static_cast<unsigned char>(c);
+    return c > 0xFF ? Text{&c, 1, true} : Text{&narrow, 1, false};
+}
+// <0, 0 or >0: a before, equal to or after b, character by character by code.
+int order(Text a, Text b);
+bool sameText(Text a, Text b);
 
 struct StrObj;
 struct ContainerObj;
@@ -143,7 +171,9 @@ struct Value {
     static Value boolean(bool v) { Value x; x.tag = Tag::Bool; x.u.b = v; return x; }
     static Value character(char32_t v) { Value x; x.tag = Tag::Char; x.u.c = v; return x; }
     static Value nil() { Value x; x.tag = Tag::Nil; return x; }
-    static Value string(std::u32string s, MemoryBudget& budget);
+    static Value string(std::u32string_view s, MemoryBudget& budget);
+    // Takes o (refs 1, no budget yet) and charges its characters to the budget.
+    static Value string(StrObj* o, MemoryBudget& budget);
 
     void setInt(std::int64_t v) { if (owns()) release(); tag = Tag::Int; u.i = v; }
     void setReal(double v) { if (owns()) release(); tag = Tag::Real; u.r = v; }
@@ -169,13 +199,61 @@ inline Value wordValue(std::int64_t w, TypeKind kind)
     return v;
 }
 
+// A CHAINE's characters, shared by the cells holding it, in one allocation after this header:
+// one byte each while every character is below 256, four bytes each otherwise, so Latin-1 text
+// takes a quarter of the memory and a character is still found by its rank at once. The budget is
+// charged four bytes a character whatever the width, so the limit stops where it always did.
 struct StrObj {
     std::uint32_t refs = 1;
+    bool wide = false;
     MemoryBudget* budget = nullptr;
     std::int64_t charged = 0;  // bytes taken from the budget
-    std::u32string s;
-    void charge();             // brings `charged` in line with the string's characters
+    std::size_t size = 0;      // characters
+    std::size_t room = 0;      // characters the allocation holds
+
+    // A string without characters and with room for `room` of them; std::bad_alloc if refused.
+    static StrObj* make(std::size_t room, bool wide);
+    static StrObj* of(std::u32string_view s);
+    // o with room for `room` characters, its characters kept, maybe moved; o is left as it was
+    // when std::bad_alloc is thrown.
+    static StrObj* grow(StrObj* o, std::size_t room);
+    static void destroy(StrObj* o) noexcept;
+
+    unsigned char* bytes() { return reinterpret_cast<unsigned char*>(this + 1); }
+    char32_t* chars() { return reinterpret_cast<char32_t*>(this + 1); }
+    Text text() const { return Text{this + 1, size, wide}; }
+    char32_t at(std::size_t k) const
+    {
+        return wide ? reinterpret_cast<const char32_t*>(this + 1)[k] : reinterpret_cast<const unsigned char*>(this + 1)[k];
+    }
+    // Appends t when it fits the room and the width; false otherwise, nothing done.
+    bool append(Text t)
+    {
+        if (size + t.size > room || (t.wide && !wide))
+            return false;
+        if (t.size == 1 && !wide)
+            bytes()[size] = t.bytes()[0];
+        else
+            put(size, t);
+        size += t.size;
+        return true;
+    }
+    void put(std::size_t at, Text t);  // writes t's characters from rank `at`, never narrowing
+    // Brings `charged` in line with the string's characters.
+    [[gnu::always_inline]] void charge()
+    {
+        const auto now = static_cast<std::int64_t>(size * sizeof(char32_t)) + 32;
+        if (budget && now != charged) {
+            const std::int64_t delta = now - charged;
+            charged = now;
+            if (delta > 0)
+                budget->take(delta);
+            else
+                budget->give(-delta);
+        }
+    }
 };
+static_assert(sizeof(StrObj) % alignof(char32_t) == 0);
 
 // Elements held as one word each by containers, as unboxed arrays hold theirs: ENTIER, REEL,
 // BOOLEEN, CAR.
