@@ -587,7 +587,7 @@ private:
     }
 
     // Fields after a variable, or after an element of a boxed array variable, as one CellPlace;
-    // fields through a pointer variable as one PointerField; nullptr for any other place.
+    // fields through a pointer held by a place as one PointerField; nullptr for any other place.
     NodePtr cellPlace(const Expr& e)
     {
         if (!fast_ || e.line != line_)
@@ -602,11 +602,22 @@ private:
         }
         if (x->kind == ExprKind::Deref && !fields.empty()) {
             const Expr* pointer = x->operands[0].get();
-            if (x->line != line_ || pointer->kind != ExprKind::Name || !pointer->variable || pointer->line != line_)
+            if (x->line != line_)
                 return nullptr;
-            auto n = make<PointerField>(e);
-            n->slot = pointer->variable->slot;
-            n->ref = pointer->variable->byRef;
+            std::unique_ptr<PointerField> n;
+            if (pointer->kind == ExprKind::Name && pointer->variable && pointer->line == line_) {
+                if (pointer->variable->byRef)
+                    n = make<PointerFieldAs<PointerFrom::Ref>>(e);
+                else
+                    n = make<PointerFieldAs<PointerFrom::Local>>(e);
+                n->slot = pointer->variable->slot;
+            } else {
+                NodePtr place = expr(*pointer);
+                if (!place->isPlace())
+                    return nullptr;
+                n = make<PointerFieldAs<PointerFrom::Place>>(e);
+                n->pointer = std::move(place);
+            }
             n->pointerText = labelOf(*pointer);
             n->pointerLabel = quoted(n->pointerText);
             for (auto f = fields.rbegin(); f != fields.rend(); ++f) {
@@ -624,10 +635,29 @@ private:
         } else if (x->kind != ExprKind::Name || fields.empty()) {
             return nullptr;
         }
-        auto n = make<CellPlace>(e);
+        ArrayPath path;
+        if (x->kind == ExprKind::Index)
+            arrayPath(*x, path);
+        using Made = std::unique_ptr<CellPlace>;
+        Made n;
+        // An index read in place without any effect lets the cell be found without a call.
+        const IntOperand::Kind kind = path.rank == 1 ? path.index[0].kind : IntOperand::ByNode;
+        if (path.rank == 0)
+            n = make<CellPlaceAs<Indices::None>>(e);
+        else if (kind == IntOperand::Local)
+            n = make<CellPlaceAs<Indices::One, IntOperand::Local>>(e);
+        else if (kind == IntOperand::LocalPlus)
+            n = make<CellPlaceAs<Indices::One, IntOperand::LocalPlus>>(e);
+        else if (kind == IntOperand::Constant)
+            n = make<CellPlaceAs<Indices::One, IntOperand::Constant>>(e);
+        else
+            n = make<CellPlaceAs<Indices::Any>>(e);
         if (x->kind == ExprKind::Index) {
-            arrayPath(*x, n->path);
-            n->elementCells = root->type->element->cells;
+            const std::int64_t cells = root->type->element->cells;
+            for (int d = 0; d < path.rank; ++d)
+                if (__builtin_mul_overflow(path.stride[d], cells, &path.stride[d]))
+                    path.stride[d] = std::numeric_limits<std::int64_t>::max();
+            n->path = std::move(path);
         } else {
             n->path.slot = root->variable->slot;
             n->path.ref = root->variable->byRef;
@@ -1034,7 +1064,29 @@ private:
         }
         auto n = make<CmpPointer>(e);
         n->equal = e.op == Op::Equal;
-        return fill(std::move(n));
+        n->left = expr(*e.operands[0]);
+        n->right = expr(*e.operands[1]);
+        n->leftRead = pointerRead(*e.operands[0], *n->left, n->leftSlot);
+        n->rightRead = pointerRead(*e.operands[1], *n->right, n->rightSlot);
+        return n;
+    }
+
+    // How a pointer comparison reads an operand: NIL without reading it, a place of the
+    // comparison's line from its cell (its faults then reported on the same line), a variable of
+    // the module without its node.
+    CmpPointer::Read pointerRead(const Expr& e, const Node& n, std::int64_t& slot) const
+    {
+        if (!fast_)
+            return CmpPointer::Read::ByNode;
+        if (e.kind == ExprKind::Nil)
+            return CmpPointer::Read::Nil;
+        if (e.line != line_ || !n.isPlace())
+            return CmpPointer::Read::ByNode;
+        if (e.kind == ExprKind::Name && e.variable && !e.variable->byRef) {
+            slot = e.variable->slot;
+            return CmpPointer::Read::Local;
+        }
+        return CmpPointer::Read::InPlace;
     }
 
     void arguments(const ModuleInfo& m, const std::vector<ExprPtr>& args, std::vector<Argument>& out)
@@ -1337,6 +1389,8 @@ private:
         if (root->kind == ExprKind::Name && root->variable->isResult)
             n->resultFlag = current_->resultSetSlot;
         value_ = &value;
+        if (auto a = fieldAssignment(*n, target, value))
+            return a;
         if (auto u = unboxedAssignment<IndexByLocal>(*n))
             return u;
         if (auto u = unboxedAssignment<IndexByLocalPlus>(*n))
@@ -1355,6 +1409,51 @@ private:
             return a;
         }
         return n;
+    }
+
+    // A field of a simple type, or any place of a pointer type, written in place: nullptr for
+    // any other assignment.
+    std::unique_ptr<StmtNode> fieldAssignment(AssignBase& n, const Expr& target, const Expr& value)
+    {
+        if (!fast_)
+            return nullptr;
+        auto fill = [&](auto a) -> std::unique_ptr<StmtNode> {
+            a->target = std::move(n.target);
+            a->value = std::move(n.value);
+            a->resultFlag = n.resultFlag;
+            a->line = n.line;
+            return a;
+        };
+        const Type* t = n.target->type;
+        if (t->kind == TypeKind::Pointer) {
+            if (!dynamic_cast<AssignCell*>(&n))
+                return nullptr;
+            auto a = std::make_unique<AssignPointer>();
+            if (value.line == line_ && n.value->isPlace()) {
+                a->from = AssignPointer::From::InPlace;
+                if (value.kind == ExprKind::Name && value.variable && !value.variable->byRef) {
+                    a->from = AssignPointer::From::Local;
+                    a->fromSlot = value.variable->slot;
+                }
+            }
+            if (target.kind == ExprKind::Name && target.variable && !target.variable->byRef && target.line == line_)
+                a->toSlot = target.variable->slot;
+            return fill(std::move(a));
+        }
+        if (!dynamic_cast<CellPlace*>(n.target.get()) && !dynamic_cast<PointerField*>(n.target.get()))
+            return nullptr;
+        switch (t->kind) {
+        case TypeKind::Integer:
+            return dynamic_cast<AssignInt*>(&n) ? fill(std::make_unique<AssignIntField>()) : nullptr;
+        case TypeKind::Real:
+            return dynamic_cast<AssignReal*>(&n) ? fill(std::make_unique<AssignRealField>()) : nullptr;
+        case TypeKind::Boolean:
+            return dynamic_cast<AssignBool*>(&n) ? fill(std::make_unique<AssignBoolField>()) : nullptr;
+        case TypeKind::Char:
+            return dynamic_cast<AssignChar*>(&n) ? fill(std::make_unique<AssignCharField>()) : nullptr;
+        default:
+            return nullptr;
+        }
     }
 
     // t[e] := v on an unboxed array of the module: stored without a spot.

@@ -521,6 +521,21 @@ struct FieldNode final : PlaceNode {
     }
 };
 
+// A pointer's value as plain words: NIL, or an allocation's index and number (no value: Undef).
+// A pointer's cell owns nothing, so it is copied and written without a Value.
+struct PointerWord {
+    Tag tag = Tag::Undef;
+    std::uint32_t serial = 0;
+    std::int64_t index = 0;
+    [[gnu::always_inline]] static PointerWord of(const Value& p) { return PointerWord{p.tag, p.serial, p.u.i}; }
+    [[gnu::always_inline]] void store(Value* d) const
+    {
+        d->tag = tag;
+        d->serial = serial;
+        d->u.i = index;
+    }
+};
+
 struct DerefNode final : PlaceNode {
     NodePtr base;  // a pointer
     Value* addr(Context& c, std::string* path) override
