@@ -1062,12 +1062,27 @@ private:
                 return make<CmpBool<false, decltype(l)::value, decltype(r)::value>>(e);
             });
         }
-        auto n = make<CmpPointer>(e);
+        NodePtr left = expr(*e.operands[0]), right = expr(*e.operands[1]);
+        std::int64_t leftSlot = 0, rightSlot = 0;
+        const CmpPointer::Read l = pointerRead(*e.operands[0], *left, leftSlot);
+        const CmpPointer::Read r = pointerRead(*e.operands[1], *right, rightSlot);
+        using R = CmpPointer::Read;
+        std::unique_ptr<CmpPointer> n;
+        if (l == R::Local && r == R::Nil)
+            n = make<CmpPointerAs<R::Local, R::Nil>>(e);
+        else if (l == R::Nil && r == R::Local)
+            n = make<CmpPointerAs<R::Nil, R::Local>>(e);
+        else if (l == R::Local && r == R::Local)
+            n = make<CmpPointerAs<R::Local, R::Local>>(e);
+        else
+            n = make<CmpPointer>(e);
         n->equal = e.op == Op::Equal;
-        n->left = expr(*e.operands[0]);
-        n->right = expr(*e.operands[1]);
-        n->leftRead = pointerRead(*e.operands[0], *n->left, n->leftSlot);
-        n->rightRead = pointerRead(*e.operands[1], *n->right, n->rightSlot);
+        n->left = std::move(left);
+        n->right = std::move(right);
+        n->leftRead = l;
+        n->rightRead = r;
+        n->leftSlot = leftSlot;
+        n->rightSlot = rightSlot;
         return n;
     }
 
@@ -1428,15 +1443,28 @@ private:
         if (t->kind == TypeKind::Pointer) {
             if (!dynamic_cast<AssignCell*>(&n))
                 return nullptr;
-            auto a = std::make_unique<AssignPointer>();
-            if (value.line == line_ && n.value->isPlace()) {
-                a->from = AssignPointer::From::InPlace;
-                if (value.kind == ExprKind::Name && value.variable && !value.variable->byRef) {
-                    a->from = AssignPointer::From::Local;
-                    a->fromSlot = value.variable->slot;
-                }
-            }
-            if (target.kind == ExprKind::Name && target.variable && !target.variable->byRef && target.line == line_)
+            using From = AssignPointer::From;
+            From from = From::ByNode;
+            if (value.line == line_ && n.value->isPlace())
+                from = value.kind == ExprKind::Name && value.variable && !value.variable->byRef ? From::Local
+                                                                                                : From::InPlace;
+            const bool toLocal = target.kind == ExprKind::Name && target.variable && !target.variable->byRef &&
+                                 target.line == line_;
+            std::unique_ptr<AssignPointer> a;
+            auto pick = [&]<From F>() -> std::unique_ptr<AssignPointer> {
+                if (toLocal)
+                    return std::make_unique<AssignPointerAs<F, true>>();
+                return std::make_unique<AssignPointerAs<F, false>>();
+            };
+            if (from == From::Local)
+                a = pick.template operator()<From::Local>();
+            else if (from == From::InPlace)
+                a = pick.template operator()<From::InPlace>();
+            else
+                a = pick.template operator()<From::ByNode>();
+            if (from == From::Local)
+                a->fromSlot = value.variable->slot;
+            if (toLocal)
                 a->toSlot = target.variable->slot;
             return fill(std::move(a));
         }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <limits>
 #include <new>
@@ -62,7 +61,8 @@ Value* Heap::take(std::int64_t cells)
         made = reinterpret_cast<Value*>(slabNext_);
         slabNext_ += bytes;
     }
-    std::memset(static_cast<void*>(made), 0, static_cast<std::size_t>(size) * sizeof(Value));  // no value
+    for (std::int64_t k = 0; k < size; ++k)
+        new (made + k) Value();
     return made;
 }
 
@@ -88,7 +88,7 @@ Value Heap::allocate(std::int64_t cells)
     try {
         if (cells > std::numeric_limits<std::uint32_t>::max())
             throw std::bad_alloc();
-        if (free_.empty() && blocks_.size() == blocks_.capacity())
+        if (freeEntry_ == kNoEntry && blocks_.size() == blocks_.capacity())
             blocks_.reserve(std::max<std::size_t>(16, 2 * blocks_.capacity()));
         made = take(cells);
     } catch (const std::bad_alloc&) {
@@ -96,9 +96,9 @@ Value Heap::allocate(std::int64_t cells)
         MemoryBudget::exceeded(0);  // the system gave less than the budget: the same fault
     }
     std::size_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
+    if (freeEntry_ != kNoEntry) {
+        index = freeEntry_;
+        freeEntry_ = blocks_[index].count;
     } else {
         index = blocks_.size();
         blocks_.emplace_back();
@@ -143,7 +143,8 @@ void Heap::release(const Value& p, const std::string& label, bool deferred)
         b.cells = nullptr;
         budget_.give(blockBytes(b.count));
     }
-    free_.push_back(static_cast<std::size_t>(p.u.i));
+    b.count = freeEntry_;
+    freeEntry_ = static_cast<std::uint32_t>(p.u.i);
 }
 
 void Heap::bury()

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,16 +59,18 @@ private:
     struct Block {
         Value* cells = nullptr;
         std::uint32_t serial = 0;  // 0: free
-        std::uint32_t count = 0;   // cells; the budget keeps any block far below 2^32 of them
+        std::uint32_t count = 0;   // cells (the budget keeps any block far below 2^32 of them);
+                                   // a free entry: the next free entry's index
     };
+    static constexpr std::uint32_t kNoEntry = std::numeric_limits<std::uint32_t>::max();
     static constexpr std::int64_t kPooled = 8;             // blocks of up to 8 cells come from slabs
     static constexpr std::size_t kSlabBytes = 64 * 1024;
     Value* take(std::int64_t cells);         // throws std::bad_alloc
     void drop(Value* cells, std::int64_t count);  // the values given up, the memory kept or freed
 
     MemoryBudget& budget_;
-    std::vector<Block> blocks_;
-    std::vector<std::size_t> free_;
+    std::vector<Block> blocks_;     // the budget keeps them far below 2^32 entries
+    std::uint32_t freeEntry_ = kNoEntry;  // the last entry freed, the first to be given again
     std::vector<std::pair<Value*, std::int64_t>> graveyard_;
     Value* spare_[kPooled + 1] = {};  // freed small blocks per size, linked by their first cell
     std::vector<void*> slabs_;

@@ -768,7 +768,7 @@ struct CmpBool final : BoolOperandPair {
 // p = q and p <> q. An operand that is NIL is not read; one that is a place of the comparison's
 // line is read from its cell, without a copy. Each operand is checked (a value, not freed) before
 // the next is read.
-struct CmpPointer final : Node {
+struct CmpPointer : Node {
     enum class Read : std::uint8_t { ByNode, InPlace, Local, Nil };
     bool equal = true;
     NodePtr left, right;
@@ -796,12 +796,43 @@ struct CmpPointer final : Node {
     {
         fault("pointeur " + label + " invalide : la valeur qu'il désignait a été libérée par LIBERER");
     }
-    bool b(Context& c) override
+    [[gnu::always_inline]] bool compare(const PointerWord& a, const PointerWord& d) const
+    {
+        const bool same = a.tag == d.tag && (a.tag == Tag::Nil || (a.index == d.index && a.serial == d.serial));
+        return same == equal;
+    }
+    bool b(Context& c) override { return readBoth(c); }
+    [[gnu::noinline]] bool readBoth(Context& c)
     {
         const PointerWord a = read(*left, leftRead, leftSlot, c);
         const PointerWord d = read(*right, rightRead, rightSlot, c);
-        const bool same = a.tag == d.tag && (a.tag == Tag::Nil || (a.index == d.index && a.serial == d.serial));
-        return same == equal;
+        return compare(a, d);
+    }
+};
+
+// A comparison of variables of the module and NIL, p <> NIL above all: reading them changes
+// nothing, so anything unusual (no value, a freed allocation) is read again by CmpPointer, which
+// reports it, and the common test calls nothing.
+template <CmpPointer::Read L, CmpPointer::Read R>
+struct CmpPointerAs final : CmpPointer {
+    template <Read H>
+    [[gnu::always_inline]] static bool peek(Context& c, std::int64_t slot, PointerWord& w)
+    {
+        static_assert(H == Read::Local || H == Read::Nil);
+        if constexpr (H == Read::Nil) {
+            w = PointerWord{Tag::Nil, 0, 0};
+            return true;
+        } else {
+            w = PointerWord::of(c.fp[slot]);
+            return w.tag == Tag::Nil || (w.tag == Tag::Ptr && c.heap.isLive(w.index, w.serial));
+        }
+    }
+    bool b(Context& c) override
+    {
+        PointerWord a, d;
+        if (!peek<L>(c, leftSlot, a) || !peek<R>(c, rightSlot, d)) [[unlikely]]
+            return readBoth(c);
+        return compare(a, d);
     }
 };
 

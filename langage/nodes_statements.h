@@ -908,26 +908,10 @@ using AssignCharField = AssignField<char32_t, &Node::ch, Tag::Char>;
 // p := e on any place of a pointer type. A pointer is a plain word that no cell owns: it is
 // copied from the cell of e when e is a place of the statement's line, and written in place; a
 // variable of the module on either side is reached without its node.
-struct AssignPointer final : AssignBase {
-    enum class From : std::uint8_t { ByNode, InPlace, Local } from = From::ByNode;
-    std::int64_t fromSlot = 0;
-    std::int64_t toSlot = -1;  // >= 0: the target is this variable of the module
-    void exec(Context& c) override
-    {
-        PointerWord x;
-        if (from == From::ByNode) {
-            x = byNode(c);
-        } else {
-            x = PointerWord::of(from == From::Local ? c.fp[fromSlot] : *value->addr(c, nullptr));
-            if (x.tag == Tag::Undef) [[unlikely]]
-                undefined(value->label);  // as the place's own read
-        }
-        if (c.tracer) [[unlikely]]
-            return traced(c, x);
-        x.store(toSlot >= 0 ? c.fp + toSlot : target->addr(c, nullptr));
-        if (resultFlag >= 0)
-            c.fp[resultFlag].tag = Tag::Bool;
-    }
+struct AssignPointer : AssignBase {
+    enum class From : std::uint8_t { ByNode, InPlace, Local };
+    std::int64_t fromSlot = 0;  // From::Local: the variable of the module
+    std::int64_t toSlot = 0;    // the target, when it is a variable of the module
     // NIL, a FONCTION's result, a place of another line: read by the value's node.
     [[gnu::noinline]] PointerWord byNode(Context& c) { return PointerWord::of(value->v(c)); }
     [[gnu::noinline]] void traced(Context& c, PointerWord x)
@@ -936,6 +920,29 @@ struct AssignPointer final : AssignBase {
         Value* d = target->addr(c, &path);
         x.store(d);
         done(c, d, path);
+    }
+};
+
+template <AssignPointer::From F, bool ToLocal>
+struct AssignPointerAs final : AssignPointer {
+    void exec(Context& c) override
+    {
+        PointerWord x;
+        if constexpr (F == From::ByNode) {
+            x = byNode(c);
+        } else {
+            x = PointerWord::of(F == From::Local ? c.fp[fromSlot] : *value->addr(c, nullptr));
+            if (x.tag == Tag::Undef) [[unlikely]]
+                undefined(value->label);  // as the place's own read
+        }
+        if (c.tracer) [[unlikely]]
+            return traced(c, x);
+        if constexpr (ToLocal)
+            x.store(c.fp + toSlot);
+        else
+            x.store(target->addr(c, nullptr));
+        if (resultFlag >= 0)
+            c.fp[resultFlag].tag = Tag::Bool;
     }
 };
 
