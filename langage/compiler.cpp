@@ -668,6 +668,7 @@ private:
             n->offset += (*f)->offset;
             n->suffix += "." + (*f)->name;
         }
+        n->fixed = n->path.ref ? n->offset : n->path.slot + n->offset;
         return n;
     }
 

@@ -41,6 +41,11 @@ public:
         return k < blocks_.size() && blocks_[k].serial == serial;
     }
     bool isLive(const Value& p) const { return isLive(p.u.i, p.serial); }
+    // The cells of a pointer isLive() accepts.
+    [[gnu::always_inline]] Value* liveBlock(const Value& p) const
+    {
+        return blocks_[static_cast<std::size_t>(p.u.i)].cells;
+    }
     // The cells of a live allocation, or nullptr where cells() would report a fault.
     [[gnu::always_inline]] Value* liveCells(const Value& p) const
     {

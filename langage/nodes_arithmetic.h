@@ -232,48 +232,49 @@ struct UnboxedElementAs final : UnboxedElement {
 };
 
 // The typed reads of a place whose cell can be looked for without any effect: P::peek() gives it,
-// or nullptr when anything is unusual, and the common read calls nothing. Anything unusual (no
+// or &noCell when anything is unusual, and the common read calls nothing. Anything unusual (no
 // value, an index out of bounds, a NIL) is read again by the place's general path, P::cell(),
 // which reports it.
+//
+// What peek() gives when it cannot find the cell: a cell without value, which is never written,
+// so that a typed read tests only the tag it expects.
+inline Value noCell;
+
 template <typename P, typename Base>
 struct PeekedReads : Base {
     P& self() { return static_cast<P&>(*this); }
-    template <Tag T>
-    [[gnu::always_inline]] const Value* peekAs(Context& c)
-    {
-        const Value* p = self().peek(c);
-        if (!p || p->tag != T) [[unlikely]]
-            return nullptr;
-        return p;
-    }
     std::int64_t i(Context& c) override
     {
-        if (const Value* p = peekAs<Tag::Int>(c)) [[likely]]
+        const Value* p = self().peek(c);
+        if (p->tag == Tag::Int) [[likely]]
             return p->u.i;
         return slowInt(c);
     }
     double r(Context& c) override
     {
-        if (const Value* p = peekAs<Tag::Real>(c)) [[likely]]
+        const Value* p = self().peek(c);
+        if (p->tag == Tag::Real) [[likely]]
             return p->u.r;
         return slowReal(c);
     }
     bool b(Context& c) override
     {
-        if (const Value* p = peekAs<Tag::Bool>(c)) [[likely]]
+        const Value* p = self().peek(c);
+        if (p->tag == Tag::Bool) [[likely]]
             return p->u.b;
         return slowBool(c);
     }
     char32_t ch(Context& c) override
     {
-        if (const Value* p = peekAs<Tag::Char>(c)) [[likely]]
+        const Value* p = self().peek(c);
+        if (p->tag == Tag::Char) [[likely]]
             return p->u.c;
         return slowChar(c);
     }
     Value v(Context& c) override
     {
         const Value* p = self().peek(c);
-        if (!p) [[unlikely]]
+        if (p == &noCell) [[unlikely]]
             p = self().cell(c);
         if (p->tag == Tag::Undef && this->type->kind != TypeKind::Stack && this->type->kind != TypeKind::Queue)
             [[unlikely]] undefined(this->label);
@@ -282,7 +283,8 @@ struct PeekedReads : Base {
     Value* addr(Context& c, std::string* text) override
     {
         if (!text) [[likely]] {
-            if (Value* p = self().peek(c))
+            Value* p = self().peek(c);
+            if (p != &noCell) [[likely]]
                 return p;
             return self().cell(c);
         }
@@ -303,6 +305,7 @@ struct PeekedReads : Base {
 struct CellPlace : PlaceNode {
     ArrayPath path;  // rank 0: no index; strides in cells
     std::int64_t offset = 0;
+    std::int64_t fixed = 0;  // the first element's field from the frame, or from a VAR's argument
     std::string suffix;  // ".x" for each field
 };
 
@@ -310,10 +313,8 @@ enum class Indices : std::uint8_t { None, One, Any };
 
 template <Indices N, IntOperand::Kind K = IntOperand::ByNode>
 struct CellPlaceAs final : PeekedReads<CellPlaceAs<N, K>, CellPlace> {
-    [[gnu::always_inline]] Value* base(Context& c) const
-    {
-        return path.ref ? c.fp[path.slot].u.ref : c.fp + path.slot;
-    }
+    // The frame, or the argument of a VAR parameter: `fixed` cells before the first element's field.
+    [[gnu::always_inline]] Value* base(Context& c) const { return path.ref ? c.fp[path.slot].u.ref : c.fp; }
     [[gnu::always_inline]] Value* cells(Context& c, std::int64_t* values)
     {
         std::int64_t at = 0;
@@ -321,7 +322,7 @@ struct CellPlaceAs final : PeekedReads<CellPlaceAs<N, K>, CellPlace> {
             at = path.template offsetAs<K>(c, values);
         else if constexpr (N == Indices::Any)
             at = path.offset(c, values);
-        return base(c) + at + offset;
+        return base(c) + fixed + at;
     }
     [[gnu::noinline]] Value* cell(Context& c)
     {
@@ -333,7 +334,7 @@ struct CellPlaceAs final : PeekedReads<CellPlaceAs<N, K>, CellPlace> {
     [[gnu::always_inline]] Value* peek(Context& c)
     {
         if constexpr (N == Indices::None) {
-            return base(c) + offset;
+            return base(c) + fixed;
         } else if constexpr (N == Indices::One) {
             static_assert(K == IntOperand::Local || K == IntOperand::LocalPlus || K == IntOperand::Constant);
             const IntOperand& o = path.index[0];
@@ -341,19 +342,19 @@ struct CellPlaceAs final : PeekedReads<CellPlaceAs<N, K>, CellPlace> {
             if constexpr (K != IntOperand::Constant) {
                 const Value& v = c.fp[o.slot];
                 if (v.tag != Tag::Int) [[unlikely]]
-                    return nullptr;
+                    return &noCell;
                 if constexpr (K == IntOperand::Local)
                     x = v.u.i;
                 else if (__builtin_add_overflow(v.u.i, o.k, &x)) [[unlikely]]
-                    return nullptr;
+                    return &noCell;
             }
             if (!inBounds(x, path.low[0], path.count[0])) [[unlikely]]
-                return nullptr;
+                return &noCell;
             const auto k = static_cast<std::int64_t>(static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(path.low[0]));
-            return base(c) + k * path.stride[0] + offset;
+            return base(c) + fixed + k * path.stride[0];
         } else {
             (void)c;
-            return nullptr;
+            return &noCell;
         }
     }
     [[gnu::noinline]] Value* traced(Context& c, std::string& text)
@@ -367,7 +368,7 @@ struct CellPlaceAs final : PeekedReads<CellPlaceAs<N, K>, CellPlace> {
         text += suffix;
         return p;
     }
-    using CellPlace::path, CellPlace::offset, CellPlace::suffix;
+    using CellPlace::path, CellPlace::offset, CellPlace::fixed, CellPlace::suffix;
 };
 
 // Fields through a pointer: p^.val, q^.a.b, p^.suiv^.val. The pointer is read in place when it is
@@ -395,15 +396,18 @@ struct PointerFieldAs final : PeekedReads<PointerFieldAs<F>, PointerField> {
         else
             return *pointer->addr(c, text);
     }
-    // Reading a variable changes nothing; a pointer read through its place's node is read once.
+    // Reading a variable changes nothing; a pointer read through its place's node is read once,
+    // by cell().
     [[gnu::always_inline]] Value* peek(Context& c)
     {
         if constexpr (F == PointerFrom::Place) {
             (void)c;
-            return nullptr;
+            return &noCell;
         } else {
-            Value* block = c.heap.liveCells(pointerCell(c, nullptr));
-            return block ? block + offset : nullptr;
+            const Value& p = pointerCell(c, nullptr);
+            if (p.tag != Tag::Ptr || !c.heap.isLive(p)) [[unlikely]]
+                return &noCell;
+            return c.heap.liveBlock(p) + offset;
         }
     }
     [[gnu::noinline]] Value* cell(Context& c)
