@@ -1473,7 +1473,18 @@ private:
             return nullptr;
         switch (t->kind) {
         case TypeKind::Integer:
-            return dynamic_cast<AssignInt*>(&n) ? fill(std::make_unique<AssignIntField>()) : nullptr;
+            if (!dynamic_cast<AssignInt*>(&n))
+                return nullptr;
+            // The common ENTIER fields are written with their place's type known.
+            if (dynamic_cast<CellPlaceAs<Indices::None>*>(n.target.get()))
+                return fill(std::make_unique<AssignIntField<CellPlaceAs<Indices::None>>>());
+            if (dynamic_cast<CellPlaceAs<Indices::One, IntOperand::Local>*>(n.target.get()))
+                return fill(std::make_unique<AssignIntField<CellPlaceAs<Indices::One, IntOperand::Local>>>());
+            if (dynamic_cast<CellPlaceAs<Indices::One, IntOperand::LocalPlus>*>(n.target.get()))
+                return fill(std::make_unique<AssignIntField<CellPlaceAs<Indices::One, IntOperand::LocalPlus>>>());
+            if (dynamic_cast<PointerFieldAs<PointerFrom::Local>*>(n.target.get()))
+                return fill(std::make_unique<AssignIntField<PointerFieldAs<PointerFrom::Local>>>());
+            return fill(std::make_unique<AssignIntField<>>());
         case TypeKind::Real:
             return dynamic_cast<AssignReal*>(&n) ? fill(std::make_unique<AssignRealField>()) : nullptr;
         case TypeKind::Boolean:

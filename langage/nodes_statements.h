@@ -867,8 +867,10 @@ struct TakeNode final : StmtNode {
 
 // v := e on a field of a simple type (a CellPlace or a PointerField): e is read first, then the
 // field's cell is found and written in place, as a cell of that type never holds a value to
-// release. The text of the place is made only for a trace.
-template <typename T, T (Node::*Read)(Context&), Tag K>
+// release. P, when given, is the target's own type: its cell is then peeked at without a call,
+// and found by its node only when that finds nothing (the node reports what is unusual). The
+// text of the place is made only for a trace.
+template <typename T, T (Node::*Read)(Context&), Tag K, typename P = void>
 struct AssignField final : AssignBase {
     [[gnu::always_inline]] static void put(Value* d, T x)
     {
@@ -888,7 +890,15 @@ struct AssignField final : AssignBase {
         const T x = (value.get()->*Read)(c);
         if (c.tracer) [[unlikely]]
             return traced(c, x);
-        put(target->addr(c, nullptr), x);
+        Value* d;
+        if constexpr (std::is_void_v<P>) {
+            d = target->addr(c, nullptr);
+        } else {
+            d = static_cast<P*>(target.get())->peek(c);
+            if (d == &noCell) [[unlikely]]
+                d = target->addr(c, nullptr);
+        }
+        put(d, x);
         if (resultFlag >= 0)
             c.fp[resultFlag].tag = Tag::Bool;
     }
@@ -900,7 +910,8 @@ struct AssignField final : AssignBase {
         done(c, d, path);
     }
 };
-using AssignIntField = AssignField<std::int64_t, &Node::i, Tag::Int>;
+template <typename P = void>
+using AssignIntField = AssignField<std::int64_t, &Node::i, Tag::Int, P>;
 using AssignRealField = AssignField<double, &Node::r, Tag::Real>;
 using AssignBoolField = AssignField<bool, &Node::b, Tag::Bool>;
 using AssignCharField = AssignField<char32_t, &Node::ch, Tag::Char>;
