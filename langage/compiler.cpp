@@ -1469,6 +1469,12 @@ private:
                 a->toSlot = target.variable->slot;
             return fill(std::move(a));
         }
+        if (t->kind == TypeKind::Structure) {
+            if (!dynamic_cast<AssignComposite*>(&n) || t->cells > AssignRecord::kMost || !ownsNothing(t) ||
+                value.line != line_ || !n.value->isPlace())
+                return nullptr;
+            return fill(std::make_unique<AssignRecord>());
+        }
         if (!dynamic_cast<CellPlace*>(n.target.get()) && !dynamic_cast<PointerField*>(n.target.get()))
             return nullptr;
         switch (t->kind) {
@@ -1493,6 +1499,23 @@ private:
             return dynamic_cast<AssignChar*>(&n) ? fill(std::make_unique<AssignCharField>()) : nullptr;
         default:
             return nullptr;
+        }
+    }
+
+    // Cells of a type that never hold a string, a container or an array's elements.
+    static bool ownsNothing(const Type* t)
+    {
+        switch (t->kind) {
+        case TypeKind::Integer: case TypeKind::Real: case TypeKind::Boolean: case TypeKind::Char:
+        case TypeKind::Pointer:
+            return true;
+        case TypeKind::Structure:
+            for (const FieldInfo& f : t->fields)
+                if (!ownsNothing(f.type))
+                    return false;
+            return true;
+        default:
+            return false;
         }
     }
 

@@ -778,15 +778,15 @@ struct CmpPointer : Node {
     NodePtr left, right;
     Read leftRead = Read::ByNode, rightRead = Read::ByNode;
     std::int64_t leftSlot = 0, rightSlot = 0;  // Read::Local: the variable of the module
-    [[gnu::always_inline]] static PointerWord read(Node& n, Read how, std::int64_t slot, Context& c)
+    [[gnu::always_inline]] static CellWord read(Node& n, Read how, std::int64_t slot, Context& c)
     {
-        PointerWord w;
+        CellWord w;
         if (how == Read::Nil)
-            return PointerWord{Tag::Nil, 0, 0};
+            return CellWord{Tag::Nil, 0, 0};
         if (how == Read::Local)
-            w = PointerWord::of(c.fp[slot]);
+            w = CellWord::of(c.fp[slot]);
         else if (how == Read::InPlace)
-            w = PointerWord::of(*n.addr(c, nullptr));
+            w = CellWord::of(*n.addr(c, nullptr));
         else
             w = byNode(n, c);
         if (w.tag == Tag::Undef) [[unlikely]]
@@ -795,12 +795,12 @@ struct CmpPointer : Node {
             freed(n.label);
         return w;
     }
-    [[gnu::noinline]] static PointerWord byNode(Node& n, Context& c) { return PointerWord::of(n.v(c)); }
+    [[gnu::noinline]] static CellWord byNode(Node& n, Context& c) { return CellWord::of(n.v(c)); }
     [[noreturn, gnu::cold, gnu::noinline]] static void freed(const std::string& label)
     {
         fault("pointeur " + label + " invalide : la valeur qu'il désignait a été libérée par LIBERER");
     }
-    [[gnu::always_inline]] bool compare(const PointerWord& a, const PointerWord& d) const
+    [[gnu::always_inline]] bool compare(const CellWord& a, const CellWord& d) const
     {
         const bool same = a.tag == d.tag && (a.tag == Tag::Nil || (a.index == d.index && a.serial == d.serial));
         return same == equal;
@@ -808,8 +808,8 @@ struct CmpPointer : Node {
     bool b(Context& c) override { return readBoth(c); }
     [[gnu::noinline]] bool readBoth(Context& c)
     {
-        const PointerWord a = read(*left, leftRead, leftSlot, c);
-        const PointerWord d = read(*right, rightRead, rightSlot, c);
+        const CellWord a = read(*left, leftRead, leftSlot, c);
+        const CellWord d = read(*right, rightRead, rightSlot, c);
         return compare(a, d);
     }
 };
@@ -820,20 +820,20 @@ struct CmpPointer : Node {
 template <CmpPointer::Read L, CmpPointer::Read R>
 struct CmpPointerAs final : CmpPointer {
     template <Read H>
-    [[gnu::always_inline]] static bool peek(Context& c, std::int64_t slot, PointerWord& w)
+    [[gnu::always_inline]] static bool peek(Context& c, std::int64_t slot, CellWord& w)
     {
         static_assert(H == Read::Local || H == Read::Nil);
         if constexpr (H == Read::Nil) {
-            w = PointerWord{Tag::Nil, 0, 0};
+            w = CellWord{Tag::Nil, 0, 0};
             return true;
         } else {
-            w = PointerWord::of(c.fp[slot]);
+            w = CellWord::of(c.fp[slot]);
             return w.tag == Tag::Nil || (w.tag == Tag::Ptr && c.heap.isLive(w.index, w.serial));
         }
     }
     bool b(Context& c) override
     {
-        PointerWord a, d;
+        CellWord a, d;
         if (!peek<L>(c, leftSlot, a) || !peek<R>(c, rightSlot, d)) [[unlikely]]
             return readBoth(c);
         return compare(a, d);

@@ -924,8 +924,8 @@ struct AssignPointer : AssignBase {
     std::int64_t fromSlot = 0;  // From::Local: the variable of the module
     std::int64_t toSlot = 0;    // the target, when it is a variable of the module
     // NIL, a FONCTION's result, a place of another line: read by the value's node.
-    [[gnu::noinline]] PointerWord byNode(Context& c) { return PointerWord::of(value->v(c)); }
-    [[gnu::noinline]] void traced(Context& c, PointerWord x)
+    [[gnu::noinline]] CellWord byNode(Context& c) { return CellWord::of(value->v(c)); }
+    [[gnu::noinline]] void traced(Context& c, CellWord x)
     {
         std::string path;
         Value* d = target->addr(c, &path);
@@ -938,11 +938,11 @@ template <AssignPointer::From F, bool ToLocal>
 struct AssignPointerAs final : AssignPointer {
     void exec(Context& c) override
     {
-        PointerWord x;
+        CellWord x;
         if constexpr (F == From::ByNode) {
             x = byNode(c);
         } else {
-            x = PointerWord::of(F == From::Local ? c.fp[fromSlot] : *value->addr(c, nullptr));
+            x = CellWord::of(F == From::Local ? c.fp[fromSlot] : *value->addr(c, nullptr));
             if (x.tag == Tag::Undef) [[unlikely]]
                 undefined(value->label);  // as the place's own read
         }
@@ -954,6 +954,41 @@ struct AssignPointerAs final : AssignPointer {
             x.store(target->addr(c, nullptr));
         if (resultFlag >= 0)
             c.fp[resultFlag].tag = Tag::Bool;
+    }
+};
+
+// r := e on a STRUCTURE whose cells own nothing (fields of simple types, pointers, such
+// structures), e a place of the statement's line: e's cells are copied word by word to the stack
+// (the target may overlap them, or be found by calls), then to the target, counted as work as
+// any copy is. A cell without value on both sides is not written, as copyCells() does.
+struct AssignRecord final : AssignBase {
+    static constexpr std::int64_t kMost = 16;  // cells
+    void exec(Context& c) override
+    {
+        const std::int64_t n = target->type->cells;
+        CellWord words[kMost];
+        c.work(n);
+        const Value* from = value->addr(c, nullptr);
+        for (std::int64_t k = 0; k < n; ++k)
+            words[k] = CellWord::of(from[k]);
+        if (c.tracer) [[unlikely]]
+            return traced(c, words);
+        put(target->addr(c, nullptr), words, n);
+        if (resultFlag >= 0)
+            c.fp[resultFlag].tag = Tag::Bool;
+    }
+    static void put(Value* d, const CellWord* words, std::int64_t n)
+    {
+        for (std::int64_t k = 0; k < n; ++k)
+            if (words[k].tag != Tag::Undef || d[k].tag != Tag::Undef)
+                words[k].store(d + k);
+    }
+    [[gnu::noinline]] void traced(Context& c, const CellWord* words)
+    {
+        std::string path;
+        Value* d = target->addr(c, &path);
+        put(d, words, target->type->cells);
+        done(c, d, path);
     }
 };
 
@@ -969,7 +1004,7 @@ struct AllocateNode final : StmtNode {
         const Value p = c.heap.allocate(cells);
         if (c.tracer) [[unlikely]]
             return traced(c, p);
-        PointerWord::of(p).store(pointer->addr(c, nullptr));
+        CellWord::of(p).store(pointer->addr(c, nullptr));
     }
     [[gnu::noinline]] void traced(Context& c, const Value& p)
     {
