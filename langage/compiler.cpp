@@ -1427,48 +1427,27 @@ private:
         return n;
     }
 
-    // A field of a simple type, or any place of a pointer type, written in place: nullptr for
-    // any other assignment.
+    // The assignment's target and value moved into the node `a` that takes it over.
+    template <typename A>
+    static std::unique_ptr<StmtNode> takeOver(AssignBase& n, std::unique_ptr<A> a)
+    {
+        a->target = std::move(n.target);
+        a->value = std::move(n.value);
+        a->resultFlag = n.resultFlag;
+        a->line = n.line;
+        return a;
+    }
+
+    // A field of a simple type, a STRUCTURE that owns nothing, or any place of a pointer type,
+    // written in place: nullptr for any other assignment.
     std::unique_ptr<StmtNode> fieldAssignment(AssignBase& n, const Expr& target, const Expr& value)
     {
         if (!fast_)
             return nullptr;
-        auto fill = [&](auto a) -> std::unique_ptr<StmtNode> {
-            a->target = std::move(n.target);
-            a->value = std::move(n.value);
-            a->resultFlag = n.resultFlag;
-            a->line = n.line;
-            return a;
-        };
+        auto fill = [&](auto a) { return takeOver(n, std::move(a)); };
         const Type* t = n.target->type;
-        if (t->kind == TypeKind::Pointer) {
-            if (!dynamic_cast<AssignCell*>(&n))
-                return nullptr;
-            using From = AssignPointer::From;
-            From from = From::ByNode;
-            if (value.line == line_ && n.value->isPlace())
-                from = value.kind == ExprKind::Name && value.variable && !value.variable->byRef ? From::Local
-                                                                                                : From::InPlace;
-            const bool toLocal = target.kind == ExprKind::Name && target.variable && !target.variable->byRef &&
-                                 target.line == line_;
-            std::unique_ptr<AssignPointer> a;
-            auto pick = [&]<From F>() -> std::unique_ptr<AssignPointer> {
-                if (toLocal)
-                    return std::make_unique<AssignPointerAs<F, true>>();
-                return std::make_unique<AssignPointerAs<F, false>>();
-            };
-            if (from == From::Local)
-                a = pick.template operator()<From::Local>();
-            else if (from == From::InPlace)
-                a = pick.template operator()<From::InPlace>();
-            else
-                a = pick.template operator()<From::ByNode>();
-            if (from == From::Local)
-                a->fromSlot = value.variable->slot;
-            if (toLocal)
-                a->toSlot = target.variable->slot;
-            return fill(std::move(a));
-        }
+        if (t->kind == TypeKind::Pointer)
+            return dynamic_cast<AssignCell*>(&n) ? pointerAssignment(n, target, value) : nullptr;
         if (t->kind == TypeKind::Structure) {
             if (!dynamic_cast<AssignComposite*>(&n) || t->cells > AssignRecord::kMost || !ownsNothing(t) ||
                 value.line != line_ || !n.value->isPlace())
@@ -1500,6 +1479,36 @@ private:
         default:
             return nullptr;
         }
+    }
+
+    // p := e on a pointer: e read from its cell when it is a place of the statement's line, a
+    // variable of the module on either side reached without its node.
+    std::unique_ptr<StmtNode> pointerAssignment(AssignBase& n, const Expr& target, const Expr& value) const
+    {
+        using From = AssignPointer::From;
+        From from = From::ByNode;
+        if (value.line == line_ && n.value->isPlace())
+            from = value.kind == ExprKind::Name && value.variable && !value.variable->byRef ? From::Local
+                                                                                            : From::InPlace;
+        const bool toLocal = target.kind == ExprKind::Name && target.variable && !target.variable->byRef &&
+                             target.line == line_;
+        std::unique_ptr<AssignPointer> a;
+        auto pick = [&]<From F>() -> std::unique_ptr<AssignPointer> {
+            if (toLocal)
+                return std::make_unique<AssignPointerAs<F, true>>();
+            return std::make_unique<AssignPointerAs<F, false>>();
+        };
+        if (from == From::Local)
+            a = pick.template operator()<From::Local>();
+        else if (from == From::InPlace)
+            a = pick.template operator()<From::InPlace>();
+        else
+            a = pick.template operator()<From::ByNode>();
+        if (from == From::Local)
+            a->fromSlot = value.variable->slot;
+        if (toLocal)
+            a->toSlot = target.variable->slot;
+        return takeOver(n, std::move(a));
     }
 
     // Cells of a type that never hold a string, a container or an array's elements.

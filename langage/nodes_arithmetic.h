@@ -231,15 +231,14 @@ struct UnboxedElementAs final : UnboxedElement {
     char32_t ch(Context& c) override { return static_cast<char32_t>(word<K...>(c)); }
 };
 
+// What a place's peek() gives when it cannot find the cell: a cell without value, which is never
+// written, so that a typed read tests only the tag it expects.
+inline Value noCell;
+
 // The typed reads of a place whose cell can be looked for without any effect: P::peek() gives it,
 // or &noCell when anything is unusual, and the common read calls nothing. Anything unusual (no
 // value, an index out of bounds, a NIL) is read again by the place's general path, P::cell(),
 // which reports it.
-//
-// What peek() gives when it cannot find the cell: a cell without value, which is never written,
-// so that a typed read tests only the tag it expects.
-inline Value noCell;
-
 template <typename P, typename Base>
 struct PeekedReads : Base {
     P& self() { return static_cast<P&>(*this); }
@@ -255,6 +254,8 @@ struct PeekedReads : Base {
         const Value* p = self().peek(c);
         if (p->tag == Tag::Real) [[likely]]
             return p->u.r;
+        if (p->tag == Tag::Int)
+            return static_cast<double>(p->u.i);  // an ENTIER read as a REEL
         return slowReal(c);
     }
     bool b(Context& c) override
