@@ -620,7 +620,7 @@ private:
     }
 
     // Fields after a variable, or after an element of a boxed array variable, as one CellPlace;
-    // fields through a pointer variable as one PointerField; nullptr for any other place.
+    // fields through a pointer held by a place as one PointerField; nullptr for any other place.
     NodePtr cellPlace(const Expr& e)
     {
         if (!fast_ || e.line != line_)
@@ -635,11 +635,22 @@ private:
         }
         if (x->kind == ExprKind::Deref && !fields.empty()) {
             const Expr* pointer = x->operands[0].get();
-            if (x->line != line_ || pointer->kind != ExprKind::Name || !pointer->variable || pointer->line != line_)
+            if (x->line != line_)
                 return nullptr;
-            auto n = make<PointerField>(e);
-            n->slot = pointer->variable->slot;
-            n->ref = pointer->variable->byRef;
+            std::unique_ptr<PointerField> n;
+            if (pointer->kind == ExprKind::Name && pointer->variable && pointer->line == line_) {
+                if (pointer->variable->byRef)
+                    n = make<PointerFieldAs<PointerFrom::Ref>>(e);
+                else
+                    n = make<PointerFieldAs<PointerFrom::Local>>(e);
+                n->slot = pointer->variable->slot;
+            } else {
+                NodePtr place = expr(*pointer);
+                if (!place->isPlace())
+                    return nullptr;
+                n = make<PointerFieldAs<PointerFrom::Place>>(e);
+                n->pointer = std::move(place);
+            }
             n->pointerText = labelOf(*pointer);
             n->pointerLabel = quoted(n->pointerText);
             for (auto f = fields.rbegin(); f != fields.rend(); ++f) {
@@ -657,10 +668,29 @@ private:
         } else if (x->kind != ExprKind::Name || fields.empty()) {
             return nullptr;
         }
-        auto n = make<CellPlace>(e);
+        ArrayPath path;
+        if (x->kind == ExprKind::Index)
+            arrayPath(*x, path);
+        using Made = std::unique_ptr<CellPlace>;
+        Made n;
+        // An index read in place without any effect lets the cell be found without a call.
+        const IntOperand::Kind kind = path.rank == 1 ? path.index[0].kind : IntOperand::ByNode;
+        if (path.rank == 0)
+            n = make<CellPlaceAs<Indices::None>>(e);
+        else if (kind == IntOperand::Local)
+            n = make<CellPlaceAs<Indices::One, IntOperand::Local>>(e);
+        else if (kind == IntOperand::LocalPlus)
+            n = make<CellPlaceAs<Indices::One, IntOperand::LocalPlus>>(e);
+        else if (kind == IntOperand::Constant)
+            n = make<CellPlaceAs<Indices::One, IntOperand::Constant>>(e);
+        else
+            n = make<CellPlaceAs<Indices::Any>>(e);
         if (x->kind == ExprKind::Index) {
-            arrayPath(*x, n->path);
-            n->elementCells = root->type->element->cells;
+            const std::int64_t cells = root->type->element->cells;
+            for (int d = 0; d < path.rank; ++d)
+                if (__builtin_mul_overflow(path.stride[d], cells, &path.stride[d]))
+                    path.stride[d] = std::numeric_limits<std::int64_t>::max();
+            n->path = std::move(path);
         } else {
             n->path.slot = root->variable->slot;
             n->path.ref = root->variable->byRef;
@@ -671,6 +701,7 @@ private:
             n->offset += (*f)->offset;
             n->suffix += "." + (*f)->name;
         }
+        n->fixed = n->path.ref ? n->offset : n->path.slot + n->offset;
         return n;
     }
 
@@ -1127,11 +1158,6 @@ private:
 
     NodePtr comparison(const Expr& e, TypeKind lk, TypeKind rk)
     {
-        auto fill = [&](auto n) -> NodePtr {
-            n->left = expr(*e.operands[0]);
-            n->right = expr(*e.operands[1]);
-            return n;
-        };
         if (lk == TypeKind::Integer && rk == TypeKind::Integer)
             return intOperands(e, [&](auto l, auto r) -> std::unique_ptr<IntOperandPair> {
                 constexpr IntOperand::Kind L = decltype(l)::value, R = decltype(r)::value;
@@ -1170,9 +1196,46 @@ private:
                 return make<CmpBool<false, decltype(l)::value, decltype(r)::value>>(e);
             });
         }
-        auto n = make<CmpPointer>(e);
+        NodePtr left = expr(*e.operands[0]), right = expr(*e.operands[1]);
+        std::int64_t leftSlot = 0, rightSlot = 0;
+        const CmpPointer::Read l = pointerRead(*e.operands[0], *left, leftSlot);
+        const CmpPointer::Read r = pointerRead(*e.operands[1], *right, rightSlot);
+        using R = CmpPointer::Read;
+        std::unique_ptr<CmpPointer> n;
+        if (l == R::Local && r == R::Nil)
+            n = make<CmpPointerAs<R::Local, R::Nil>>(e);
+        else if (l == R::Nil && r == R::Local)
+            n = make<CmpPointerAs<R::Nil, R::Local>>(e);
+        else if (l == R::Local && r == R::Local)
+            n = make<CmpPointerAs<R::Local, R::Local>>(e);
+        else
+            n = make<CmpPointer>(e);
         n->equal = e.op == Op::Equal;
-        return fill(std::move(n));
+        n->left = std::move(left);
+        n->right = std::move(right);
+        n->leftRead = l;
+        n->rightRead = r;
+        n->leftSlot = leftSlot;
+        n->rightSlot = rightSlot;
+        return n;
+    }
+
+    // How a pointer comparison reads an operand: NIL without reading it, a place of the
+    // comparison's line from its cell (its faults then reported on the same line), a variable of
+    // the module without its node.
+    CmpPointer::Read pointerRead(const Expr& e, const Node& n, std::int64_t& slot) const
+    {
+        if (!fast_)
+            return CmpPointer::Read::ByNode;
+        if (e.kind == ExprKind::Nil)
+            return CmpPointer::Read::Nil;
+        if (e.line != line_ || !n.isPlace())
+            return CmpPointer::Read::ByNode;
+        if (e.kind == ExprKind::Name && e.variable && !e.variable->byRef) {
+            slot = e.variable->slot;
+            return CmpPointer::Read::Local;
+        }
+        return CmpPointer::Read::InPlace;
     }
 
     void arguments(const ModuleInfo& m, const std::vector<ExprPtr>& args, std::vector<Argument>& out)
@@ -1489,6 +1552,8 @@ private:
         if (root->kind == ExprKind::Name && root->variable->isResult)
             n->resultFlag = current_->resultSetSlot;
         value_ = &value;
+        if (auto a = fieldAssignment(*n, target, value))
+            return a;
         if (auto u = unboxedAssignment<IndexByLocal>(*n))
             return u;
         if (auto u = unboxedAssignment<IndexByLocalPlus>(*n))
@@ -1519,6 +1584,107 @@ private:
         if (const auto* r = dynamic_cast<const RealLit*>(&n))
             return std::bit_cast<std::int64_t>(r->value);
         return std::nullopt;
+    }
+
+    // The assignment's target and value moved into the node `a` that takes it over.
+    template <typename A>
+    static std::unique_ptr<StmtNode> takeOver(AssignBase& n, std::unique_ptr<A> a)
+    {
+        a->target = std::move(n.target);
+        a->value = std::move(n.value);
+        a->resultFlag = n.resultFlag;
+        a->line = n.line;
+        return a;
+    }
+
+    // A field of a simple type, a STRUCTURE that owns nothing, or any place of a pointer type,
+    // written in place: nullptr for any other assignment.
+    std::unique_ptr<StmtNode> fieldAssignment(AssignBase& n, const Expr& target, const Expr& value)
+    {
+        if (!fast_)
+            return nullptr;
+        auto fill = [&](auto a) { return takeOver(n, std::move(a)); };
+        const Type* t = n.target->type;
+        if (t->kind == TypeKind::Pointer)
+            return dynamic_cast<AssignCell*>(&n) ? pointerAssignment(n, target, value) : nullptr;
+        if (t->kind == TypeKind::Structure) {
+            if (!dynamic_cast<AssignComposite*>(&n) || t->cells > AssignRecord::kMost || !ownsNothing(t) ||
+                value.line != line_ || !n.value->isPlace())
+                return nullptr;
+            return fill(std::make_unique<AssignRecord>());
+        }
+        if (!dynamic_cast<CellPlace*>(n.target.get()) && !dynamic_cast<PointerField*>(n.target.get()))
+            return nullptr;
+        switch (t->kind) {
+        case TypeKind::Integer:
+            if (!dynamic_cast<AssignInt*>(&n))
+                return nullptr;
+            // The common ENTIER fields are written with their place's type known.
+            if (dynamic_cast<CellPlaceAs<Indices::None>*>(n.target.get()))
+                return fill(std::make_unique<AssignIntField<CellPlaceAs<Indices::None>>>());
+            if (dynamic_cast<CellPlaceAs<Indices::One, IntOperand::Local>*>(n.target.get()))
+                return fill(std::make_unique<AssignIntField<CellPlaceAs<Indices::One, IntOperand::Local>>>());
+            if (dynamic_cast<CellPlaceAs<Indices::One, IntOperand::LocalPlus>*>(n.target.get()))
+                return fill(std::make_unique<AssignIntField<CellPlaceAs<Indices::One, IntOperand::LocalPlus>>>());
+            if (dynamic_cast<PointerFieldAs<PointerFrom::Local>*>(n.target.get()))
+                return fill(std::make_unique<AssignIntField<PointerFieldAs<PointerFrom::Local>>>());
+            return fill(std::make_unique<AssignIntField<>>());
+        case TypeKind::Real:
+            return dynamic_cast<AssignReal*>(&n) ? fill(std::make_unique<AssignRealField>()) : nullptr;
+        case TypeKind::Boolean:
+            return dynamic_cast<AssignBool*>(&n) ? fill(std::make_unique<AssignBoolField>()) : nullptr;
+        case TypeKind::Char:
+            return dynamic_cast<AssignChar*>(&n) ? fill(std::make_unique<AssignCharField>()) : nullptr;
+        default:
+            return nullptr;
+        }
+    }
+
+    // p := e on a pointer: e read from its cell when it is a place of the statement's line, a
+    // variable of the module on either side reached without its node.
+    std::unique_ptr<StmtNode> pointerAssignment(AssignBase& n, const Expr& target, const Expr& value) const
+    {
+        using From = AssignPointer::From;
+        From from = From::ByNode;
+        if (value.line == line_ && n.value->isPlace())
+            from = value.kind == ExprKind::Name && value.variable && !value.variable->byRef ? From::Local
+                                                                                            : From::InPlace;
+        const bool toLocal = target.kind == ExprKind::Name && target.variable && !target.variable->byRef &&
+                             target.line == line_;
+        std::unique_ptr<AssignPointer> a;
+        auto pick = [&]<From F>() -> std::unique_ptr<AssignPointer> {
+            if (toLocal)
+                return std::make_unique<AssignPointerAs<F, true>>();
+            return std::make_unique<AssignPointerAs<F, false>>();
+        };
+        if (from == From::Local)
+            a = pick.template operator()<From::Local>();
+        else if (from == From::InPlace)
+            a = pick.template operator()<From::InPlace>();
+        else
+            a = pick.template operator()<From::ByNode>();
+        if (from == From::Local)
+            a->fromSlot = value.variable->slot;
+        if (toLocal)
+            a->toSlot = target.variable->slot;
+        return takeOver(n, std::move(a));
+    }
+
+    // Cells of a type that never hold a string, a container or an array's elements.
+    static bool ownsNothing(const Type* t)
+    {
+        switch (t->kind) {
+        case TypeKind::Integer: case TypeKind::Real: case TypeKind::Boolean: case TypeKind::Char:
+        case TypeKind::Pointer:
+            return true;
+        case TypeKind::Structure:
+            for (const FieldInfo& f : t->fields)
+                if (!ownsNothing(f.type))
+                    return false;
+            return true;
+        default:
+            return false;
+        }
     }
 
     // t[e] := v on an unboxed array of the module: stored without a spot.

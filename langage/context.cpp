@@ -1,6 +1,7 @@
 #include "context.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <new>
@@ -16,9 +17,12 @@ void fault(std::string message)
 Heap::~Heap()
 {
     for (Block& b : blocks_)
-        freeCells(b.cells, b.count);
+        if (b.cells)
+            drop(b.cells, b.count);
     for (auto& [cells, count] : graveyard_)
-        freeCells(cells, count);
+        drop(cells, count);
+    for (void* slab : slabs_)
+        std::free(slab);
 }
 
 namespace {
@@ -34,29 +38,74 @@ std::int64_t blockBytes(std::int64_t cells)
 
 } // namespace
 
+Value* Heap::take(std::int64_t cells)
+{
+    if (cells > kPooled)
+        return newCells(cells);
+    const std::int64_t size = std::max<std::int64_t>(cells, 1);
+    Value* made = spare_[size];
+    if (made) {
+        spare_[size] = made->u.ref;
+    } else {
+        const std::size_t bytes = static_cast<std::size_t>(size) * sizeof(Value);
+        if (static_cast<std::size_t>(slabEnd_ - slabNext_) < bytes) {
+            if (slabs_.size() == slabs_.capacity())
+                slabs_.reserve(std::max<std::size_t>(16, 2 * slabs_.capacity()));
+            void* slab = std::malloc(kSlabBytes);
+            if (!slab)
+                throw std::bad_alloc();
+            slabs_.push_back(slab);
+            slabNext_ = static_cast<char*>(slab);
+            slabEnd_ = slabNext_ + kSlabBytes;
+        }
+        made = reinterpret_cast<Value*>(slabNext_);
+        slabNext_ += bytes;
+    }
+    for (std::int64_t k = 0; k < size; ++k)
+        new (made + k) Value();
+    return made;
+}
+
+void Heap::drop(Value* cells, std::int64_t count)
+{
+    if (count > kPooled) {
+        freeCells(cells, count);
+        return;
+    }
+    const std::int64_t size = std::max<std::int64_t>(count, 1);
+    for (std::int64_t k = 0; k < size; ++k)
+        if (cells[k].owns())
+            cells[k].clear();
+    cells->tag = Tag::Undef;
+    cells->u.ref = spare_[size];
+    spare_[size] = cells;
+}
+
 Value Heap::allocate(std::int64_t cells)
 {
     budget_.take(blockBytes(cells));
     Value* made;
     try {
-        if (free_.empty() && blocks_.size() == blocks_.capacity())
+        if (cells > std::numeric_limits<std::uint32_t>::max())
+            throw std::bad_alloc();
+        if (freeEntry_ == kNoEntry && blocks_.size() == blocks_.capacity())
             blocks_.reserve(std::max<std::size_t>(16, 2 * blocks_.capacity()));
-        made = newCells(cells);
+        made = take(cells);
     } catch (const std::bad_alloc&) {
         budget_.give(blockBytes(cells));
         MemoryBudget::exceeded(0);  // the system gave less than the budget: the same fault
     }
     std::size_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
+    if (freeEntry_ != kNoEntry) {
+        index = freeEntry_;
+        freeEntry_ = blocks_[index].count;
     } else {
         index = blocks_.size();
         blocks_.emplace_back();
     }
     Block& b = blocks_[index];
     b.cells = made;
-    b.count = cells;
+    b.count = static_cast<std::uint32_t>(cells);
     if (nextSerial_ == 0)
         fault("trop d'allocations par ALLOUER");
     b.serial = nextSerial_++;
@@ -87,20 +136,21 @@ void Heap::release(const Value& p, const std::string& label, bool deferred)
         // A VAR parameter of a running module may still refer to these cells.
         graveyard_.emplace_back(b.cells, b.count);
         b.cells = nullptr;
-        buriedBytes_ += b.count * static_cast<std::int64_t>(sizeof(Value));
+        buriedBytes_ += static_cast<std::int64_t>(b.count) * static_cast<std::int64_t>(sizeof(Value));
         buryPending = true;
     } else {
-        freeCells(b.cells, b.count);
+        drop(b.cells, b.count);
         b.cells = nullptr;
         budget_.give(blockBytes(b.count));
     }
-    free_.push_back(static_cast<std::size_t>(p.u.i));
+    b.count = freeEntry_;
+    freeEntry_ = static_cast<std::uint32_t>(p.u.i);
 }
 
 void Heap::bury()
 {
     for (auto& [cells, count] : graveyard_) {
-        freeCells(cells, count);
+        drop(cells, count);
         budget_.give(blockBytes(count));
     }
     graveyard_.clear();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,19 +21,30 @@ namespace orvo {
 [[noreturn]] void fault(std::string message);
 
 // Blocks made by ALLOUER. A pointer holds the block's index and the allocation's number; a block
-// freed by LIBERER keeps no number, so every pointer to it is seen as invalid.
+// freed by LIBERER keeps no number, so every pointer to it is seen as invalid. Small blocks are
+// carved from slabs and kept, once freed, for the next block of their size: an ALLOUER of a
+// record costs no call to the system's allocator. The budget is charged per block all the same.
 class Heap {
 public:
     explicit Heap(MemoryBudget& budget) : budget_(budget) {}
     ~Heap();
+    Heap(const Heap&) = delete;
+    Heap& operator=(const Heap&) = delete;
 
     Value allocate(std::int64_t cells);  // the cells of one block, `cells` below the budget
     // The cells a pointer refers to; `label` names the pointer in messages.
     Value* cells(const Value& p, const std::string& label);
-    bool isLive(const Value& p) const
+    // Only for a Ptr: a freed block's number is 0, and no pointer's is.
+    [[gnu::always_inline]] bool isLive(std::int64_t index, std::uint32_t serial) const
     {
-        return p.u.i >= 0 && static_cast<std::size_t>(p.u.i) < blocks_.size() &&
-               blocks_[static_cast<std::size_t>(p.u.i)].serial == p.serial;
+        const auto k = static_cast<std::uint64_t>(index);
+        return k < blocks_.size() && blocks_[k].serial == serial;
+    }
+    bool isLive(const Value& p) const { return isLive(p.u.i, p.serial); }
+    // The cells of a pointer isLive() accepts.
+    [[gnu::always_inline]] Value* liveBlock(const Value& p) const
+    {
+        return blocks_[static_cast<std::size_t>(p.u.i)].cells;
     }
     // The cells of a live allocation, or nullptr where cells() would report a fault.
     [[gnu::always_inline]] Value* liveCells(const Value& p) const
@@ -50,14 +62,25 @@ public:
 
 private:
     struct Block {
-        Value* cells = nullptr;  // newCells
-        std::int64_t count = 0;
+        Value* cells = nullptr;
         std::uint32_t serial = 0;  // 0: free
+        std::uint32_t count = 0;   // cells (the budget keeps any block far below 2^32 of them);
+                                   // a free entry: the next free entry's index
     };
+    static constexpr std::uint32_t kNoEntry = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::int64_t kPooled = 8;             // blocks of up to 8 cells come from slabs
+    static constexpr std::size_t kSlabBytes = 64 * 1024;
+    Value* take(std::int64_t cells);         // throws std::bad_alloc
+    void drop(Value* cells, std::int64_t count);  // the values given up, the memory kept or freed
+
     MemoryBudget& budget_;
-    std::vector<Block> blocks_;
-    std::vector<std::size_t> free_;
+    std::vector<Block> blocks_;     // the budget keeps them far below 2^32 entries
+    std::uint32_t freeEntry_ = kNoEntry;  // the last entry freed, the first to be given again
     std::vector<std::pair<Value*, std::int64_t>> graveyard_;
+    Value* spare_[kPooled + 1] = {};  // freed small blocks per size, linked by their first cell
+    std::vector<void*> slabs_;
+    char* slabNext_ = nullptr;
+    char* slabEnd_ = nullptr;
     std::uint32_t nextSerial_ = 1;
     std::int64_t buriedBytes_ = 0;
 };

@@ -234,88 +234,206 @@ struct UnboxedElementAs final : UnboxedElement {
     char32_t ch(Context& c) override { return static_cast<char32_t>(word<K...>(c)); }
 };
 
-// A variable of the module or a VAR parameter's argument, then at most one index of an array of
-// boxed elements, then fields: t[i].x, a.b.c, p.x, noms[k]. The cells are found without a node
-// per step; the text of the place is built only for a trace.
-struct CellPlace final : PlaceNode {
-    ArrayPath path;  // rank 0: no index
-    std::int64_t elementCells = 1, offset = 0;
-    std::string suffix;  // ".x" for each field
-    [[gnu::always_inline]] Value* cells(Context& c, std::int64_t* values)
-    {
-        const std::int64_t at = path.rank ? path.offset(c, values) : 0;
-        Value* base = path.ref ? c.fp[path.slot].u.ref : c.fp + path.slot;
-        return base + at * elementCells + offset;
-    }
-    Value* addr(Context& c, std::string* text) override
-    {
-        std::int64_t values[4];
-        Value* p = cells(c, values);
-        if (text) {
-            if (path.rank)
-                path.appendPath(*text, values);
-            else
-                *text += path.baseText;
-            *text += suffix;
-        }
-        return p;
-    }
-    Spot spot(Context& c, std::string* text) override { return Spot{addr(c, text)}; }
+// What a place's peek() gives when it cannot find the cell: a cell without value, which is never
+// written, so that a typed read tests only the tag it expects.
+inline Value noCell;
+
+// The typed reads of a place whose cell can be looked for without any effect: P::peek() gives it,
+// or &noCell when anything is unusual, and the common read calls nothing. Anything unusual (no
+// value, an index out of bounds, a NIL) is read again by the place's general path, P::cell(),
+// which reports it.
+template <typename P, typename Base>
+struct PeekedReads : Base {
+    P& self() { return static_cast<P&>(*this); }
     std::int64_t i(Context& c) override
     {
-        std::int64_t values[4];
-        return intIn(*cells(c, values), label);
+        const Value* p = self().peek(c);
+        if (p->tag == Tag::Int) [[likely]]
+            return p->u.i;
+        return slowInt(c);
     }
     double r(Context& c) override
     {
-        std::int64_t values[4];
-        return realIn(*cells(c, values), label);
+        const Value* p = self().peek(c);
+        if (p->tag == Tag::Real) [[likely]]
+            return p->u.r;
+        if (p->tag == Tag::Int)
+            return static_cast<double>(p->u.i);  // an ENTIER read as a REEL
+        return slowReal(c);
     }
     bool b(Context& c) override
     {
-        std::int64_t values[4];
-        return boolIn(*cells(c, values), label);
+        const Value* p = self().peek(c);
+        if (p->tag == Tag::Bool) [[likely]]
+            return p->u.b;
+        return slowBool(c);
     }
     char32_t ch(Context& c) override
     {
-        std::int64_t values[4];
-        return charIn(*cells(c, values), label);
+        const Value* p = self().peek(c);
+        if (p->tag == Tag::Char) [[likely]]
+            return p->u.c;
+        return slowChar(c);
     }
+    Value v(Context& c) override
+    {
+        const Value* p = self().peek(c);
+        if (p == &noCell) [[unlikely]]
+            p = self().cell(c);
+        if (p->tag == Tag::Undef && this->type->kind != TypeKind::Stack && this->type->kind != TypeKind::Queue)
+            [[unlikely]] undefined(this->label);
+        return *p;
+    }
+    Value* addr(Context& c, std::string* text) override
+    {
+        if (!text) [[likely]] {
+            Value* p = self().peek(c);
+            if (p != &noCell) [[likely]]
+                return p;
+            return self().cell(c);
+        }
+        return self().traced(c, *text);
+    }
+    Spot spot(Context& c, std::string* text) override { return Spot{addr(c, text)}; }
+    [[gnu::noinline]] std::int64_t slowInt(Context& c) { return intIn(*self().cell(c), this->label); }
+    [[gnu::noinline]] double slowReal(Context& c) { return realIn(*self().cell(c), this->label); }
+    [[gnu::noinline]] bool slowBool(Context& c) { return boolIn(*self().cell(c), this->label); }
+    [[gnu::noinline]] char32_t slowChar(Context& c) { return charIn(*self().cell(c), this->label); }
 };
 
-// Fields through a pointer held by a variable of the module or a VAR parameter's argument:
-// p^.val, q^.a.b. The pointer is read in place and its allocation checked as DerefNode checks it
-// (NIL, without value, freed), then the field's cell is found at its offset.
-struct PointerField final : PlaceNode {
-    std::int64_t slot = 0;
-    bool ref = false;
+// A variable of the module or a VAR parameter's argument, then at most one index of an array of
+// boxed elements, then fields: t[i].x, a.b.c, p.x, noms[k]. The cells are found without a node
+// per step; the text of the place is built only for a trace. CellPlaceAs reads it, instantiated
+// with no index, or with one index read in place (a literal, a variable plus a literal or not),
+// or with any indices.
+struct CellPlace : PlaceNode {
+    ArrayPath path;  // rank 0: no index; strides in cells
     std::int64_t offset = 0;
-    std::string pointerText, pointerLabel;  // the pointer's name, as written and between quotes
-    std::string suffix;                     // ".x" for each field
-    [[gnu::always_inline]] Value* cells(Context& c)
+    std::int64_t fixed = 0;  // the first element's field from the frame, or from a VAR's argument
+    std::string suffix;  // ".x" for each field
+};
+
+enum class Indices : std::uint8_t { None, One, Any };
+
+template <Indices N, IntOperand::Kind K = IntOperand::ByNode>
+struct CellPlaceAs final : PeekedReads<CellPlaceAs<N, K>, CellPlace> {
+    // The frame, or the argument of a VAR parameter: `fixed` cells before the first element's field.
+    [[gnu::always_inline]] Value* base(Context& c) const { return path.ref ? c.fp[path.slot].u.ref : c.fp; }
+    [[gnu::always_inline]] Value* cells(Context& c, std::int64_t* values)
     {
-        const Value& p = ref ? *c.fp[slot].u.ref : c.fp[slot];
+        std::int64_t at = 0;
+        if constexpr (N == Indices::One)
+            at = path.template offsetAs<K>(c, values);
+        else if constexpr (N == Indices::Any)
+            at = path.offset(c, values);
+        return base(c) + fixed + at;
+    }
+    [[gnu::noinline]] Value* cell(Context& c)
+    {
+        std::int64_t values[4];
+        return cells(c, values);
+    }
+    // Reading no index, or an index that is a literal or a variable plus a literal or not,
+    // changes nothing.
+    [[gnu::always_inline]] Value* peek(Context& c)
+    {
+        if constexpr (N == Indices::None) {
+            return base(c) + fixed;
+        } else if constexpr (N == Indices::One) {
+            static_assert(K == IntOperand::Local || K == IntOperand::LocalPlus || K == IntOperand::Constant);
+            const IntOperand& o = path.index[0];
+            std::int64_t x = o.k;
+            if constexpr (K != IntOperand::Constant) {
+                const Value& v = c.fp[o.slot];
+                if (v.tag != Tag::Int) [[unlikely]]
+                    return &noCell;
+                if constexpr (K == IntOperand::Local)
+                    x = v.u.i;
+                else if (__builtin_add_overflow(v.u.i, o.k, &x)) [[unlikely]]
+                    return &noCell;
+            }
+            if (!inBounds(x, path.low[0], path.count[0])) [[unlikely]]
+                return &noCell;
+            const auto k = static_cast<std::int64_t>(static_cast<std::uint64_t>(x) - static_cast<std::uint64_t>(path.low[0]));
+            return base(c) + fixed + k * path.stride[0];
+        } else {
+            (void)c;
+            return &noCell;
+        }
+    }
+    [[gnu::noinline]] Value* traced(Context& c, std::string& text)
+    {
+        std::int64_t values[4];
+        Value* p = cells(c, values);
+        if constexpr (N == Indices::None)
+            text += path.baseText;
+        else
+            path.appendPath(text, values);
+        text += suffix;
+        return p;
+    }
+    using CellPlace::path, CellPlace::offset, CellPlace::fixed, CellPlace::suffix;
+};
+
+// Fields through a pointer: p^.val, q^.a.b, p^.suiv^.val. The pointer is read in place when it is
+// a variable of the module or a VAR parameter's argument, from its place's cell otherwise (a
+// field through another pointer, an element); its allocation is checked as DerefNode checks it
+// (NIL, without value, freed), then the field's cell is found at its offset.
+enum class PointerFrom : std::uint8_t { Local, Ref, Place };
+
+struct PointerField : PlaceNode {
+    std::int64_t slot = 0;
+    NodePtr pointer;  // PointerFrom::Place: the pointer's place
+    std::int64_t offset = 0;
+    std::string pointerText, pointerLabel;  // the pointer as written, and between quotes
+    std::string suffix;                     // ".x" for each field
+};
+
+template <PointerFrom F>
+struct PointerFieldAs final : PeekedReads<PointerFieldAs<F>, PointerField> {
+    [[gnu::always_inline]] const Value& pointerCell(Context& c, std::string* text)
+    {
+        if constexpr (F == PointerFrom::Local)
+            return c.fp[slot];
+        else if constexpr (F == PointerFrom::Ref)
+            return *c.fp[slot].u.ref;
+        else
+            return *pointer->addr(c, text);
+    }
+    // Reading a variable changes nothing; a pointer read through its place's node is read once,
+    // by cell().
+    [[gnu::always_inline]] Value* peek(Context& c)
+    {
+        if constexpr (F == PointerFrom::Place) {
+            (void)c;
+            return &noCell;
+        } else {
+            const Value& p = pointerCell(c, nullptr);
+            if (p.tag != Tag::Ptr || !c.heap.isLive(p)) [[unlikely]]
+                return &noCell;
+            return c.heap.liveBlock(p) + offset;
+        }
+    }
+    [[gnu::noinline]] Value* cell(Context& c)
+    {
+        const Value& p = pointerCell(c, nullptr);
         Value* block = c.heap.liveCells(p);
         if (!block) [[unlikely]]
             block = c.heap.cells(p, pointerLabel);  // reports the fault
         return block + offset;
     }
-    Value* addr(Context& c, std::string* text) override
+    [[gnu::noinline]] Value* traced(Context& c, std::string& text)
     {
-        if (text) {
-            *text += pointerText;
-            *text += '^';
-        }
-        Value* p = cells(c);
-        if (text)
-            *text += suffix;
-        return p;
+        if constexpr (F != PointerFrom::Place)
+            text += pointerText;
+        const Value& p = pointerCell(c, &text);
+        text += '^';
+        Value* block = c.heap.cells(p, pointerLabel);
+        text += suffix;
+        return block + offset;
     }
-    Spot spot(Context& c, std::string* text) override { return Spot{addr(c, text)}; }
-    std::int64_t i(Context& c) override { return intIn(*cells(c), label); }
-    double r(Context& c) override { return realIn(*cells(c), label); }
-    bool b(Context& c) override { return boolIn(*cells(c), label); }
-    char32_t ch(Context& c) override { return charIn(*cells(c), label); }
+    using PointerField::slot, PointerField::pointer, PointerField::offset, PointerField::pointerText,
+        PointerField::pointerLabel, PointerField::suffix;
 };
 
 __extension__ typedef unsigned __int128 Wide;  // the high half of a 64-bit product
@@ -740,24 +858,74 @@ struct CmpBool final : BoolOperandPair {
     }
 };
 
-struct CmpPointer final : Node {
+// p = q and p <> q. An operand that is NIL is not read; one that is a place of the comparison's
+// line is read from its cell, without a copy. Each operand is checked (a value, not freed) before
+// the next is read.
+struct CmpPointer : Node {
+    enum class Read : std::uint8_t { ByNode, InPlace, Local, Nil };
     bool equal = true;
     NodePtr left, right;
-    static Value read(Node& n, Context& c)
+    Read leftRead = Read::ByNode, rightRead = Read::ByNode;
+    std::int64_t leftSlot = 0, rightSlot = 0;  // Read::Local: the variable of the module
+    [[gnu::always_inline]] static CellWord read(Node& n, Read how, std::int64_t slot, Context& c)
     {
-        Value p = n.v(c);
-        if (p.tag == Tag::Undef)
+        CellWord w;
+        if (how == Read::Nil)
+            return CellWord{Tag::Nil, 0, 0};
+        if (how == Read::Local)
+            w = CellWord::of(c.fp[slot]);
+        else if (how == Read::InPlace)
+            w = CellWord::of(*n.addr(c, nullptr));
+        else
+            w = byNode(n, c);
+        if (w.tag == Tag::Undef) [[unlikely]]
             undefined(n.label);
-        if (p.tag == Tag::Ptr && !c.heap.isLive(p))
-            fault("pointeur " + n.label + " invalide : la valeur qu'il désignait a été libérée par LIBERER");
-        return p;
+        if (w.tag == Tag::Ptr && !c.heap.isLive(w.index, w.serial)) [[unlikely]]
+            freed(n.label);
+        return w;
+    }
+    [[gnu::noinline]] static CellWord byNode(Node& n, Context& c) { return CellWord::of(n.v(c)); }
+    [[noreturn, gnu::cold, gnu::noinline]] static void freed(const std::string& label)
+    {
+        fault("pointeur " + label + " invalide : la valeur qu'il désignait a été libérée par LIBERER");
+    }
+    [[gnu::always_inline]] bool compare(const CellWord& a, const CellWord& d) const
+    {
+        const bool same = a.tag == d.tag && (a.tag == Tag::Nil || (a.index == d.index && a.serial == d.serial));
+        return same == equal;
+    }
+    bool b(Context& c) override { return readBoth(c); }
+    [[gnu::noinline]] bool readBoth(Context& c)
+    {
+        const CellWord a = read(*left, leftRead, leftSlot, c);
+        const CellWord d = read(*right, rightRead, rightSlot, c);
+        return compare(a, d);
+    }
+};
+
+// A comparison of variables of the module and NIL, p <> NIL above all: reading them changes
+// nothing, so anything unusual (no value, a freed allocation) is read again by CmpPointer, which
+// reports it, and the common test calls nothing.
+template <CmpPointer::Read L, CmpPointer::Read R>
+struct CmpPointerAs final : CmpPointer {
+    template <Read H>
+    [[gnu::always_inline]] static bool peek(Context& c, std::int64_t slot, CellWord& w)
+    {
+        static_assert(H == Read::Local || H == Read::Nil);
+        if constexpr (H == Read::Nil) {
+            w = CellWord{Tag::Nil, 0, 0};
+            return true;
+        } else {
+            w = CellWord::of(c.fp[slot]);
+            return w.tag == Tag::Nil || (w.tag == Tag::Ptr && c.heap.isLive(w.index, w.serial));
+        }
     }
     bool b(Context& c) override
     {
-        const Value a = read(*left, c);
-        const Value d = read(*right, c);
-        const bool same = a.tag == d.tag && (a.tag == Tag::Nil || (a.u.i == d.u.i && a.serial == d.serial));
-        return same == equal;
+        CellWord a, d;
+        if (!peek<L>(c, leftSlot, a) || !peek<R>(c, rightSlot, d)) [[unlikely]]
+            return readBoth(c);
+        return compare(a, d);
     }
 };
 

@@ -521,6 +521,21 @@ struct FieldNode final : PlaceNode {
     }
 };
 
+// A cell that owns nothing (a pointer, a simple value) as plain words: a pointer's NIL, or its
+// allocation's index and number; no value: Undef. Such a cell is copied without a Value.
+struct CellWord {
+    Tag tag = Tag::Undef;
+    std::uint32_t serial = 0;
+    std::int64_t index = 0;
+    [[gnu::always_inline]] static CellWord of(const Value& p) { return CellWord{p.tag, p.serial, p.u.i}; }
+    [[gnu::always_inline]] void store(Value* d) const
+    {
+        d->tag = tag;
+        d->serial = serial;
+        d->u.i = index;
+    }
+};
+
 struct DerefNode final : PlaceNode {
     NodePtr base;  // a pointer
     Value* addr(Context& c, std::string* path) override

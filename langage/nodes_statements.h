@@ -1101,6 +1101,135 @@ struct TakeNode final : StmtNode {
     }
 };
 
+// ---- fields and pointers -------------------------------------------------------------------
+
+// v := e on a field of a simple type (a CellPlace or a PointerField): e is read first, then the
+// field's cell is found and written in place, as a cell of that type never holds a value to
+// release. P, when given, is the target's own type: its cell is then peeked at without a call,
+// and found by its node only when that finds nothing (the node reports what is unusual). The
+// text of the place is made only for a trace.
+template <typename T, T (Node::*Read)(Context&), Tag K, typename P = void>
+struct AssignField final : AssignBase {
+    [[gnu::always_inline]] static void put(Value* d, T x)
+    {
+        d->tag = K;
+        d->u.i = 0;
+        if constexpr (K == Tag::Int)
+            d->u.i = x;
+        else if constexpr (K == Tag::Real)
+            d->u.r = x;
+        else if constexpr (K == Tag::Bool)
+            d->u.b = x;
+        else
+            d->u.c = x;
+    }
+    void exec(Context& c) override
+    {
+        const T x = (value.get()->*Read)(c);
+        if (c.tracer) [[unlikely]]
+            return traced(c, x);
+        Value* d;
+        if constexpr (std::is_void_v<P>) {
+            d = target->addr(c, nullptr);
+        } else {
+            d = static_cast<P*>(target.get())->peek(c);
+            if (d == &noCell) [[unlikely]]
+                d = target->addr(c, nullptr);
+        }
+        put(d, x);
+        if (resultFlag >= 0)
+            c.fp[resultFlag].tag = Tag::Bool;
+    }
+    [[gnu::noinline]] void traced(Context& c, T x)
+    {
+        std::string path;
+        Value* d = target->addr(c, &path);
+        put(d, x);
+        done(c, d, path);
+    }
+};
+template <typename P = void>
+using AssignIntField = AssignField<std::int64_t, &Node::i, Tag::Int, P>;
+using AssignRealField = AssignField<double, &Node::r, Tag::Real>;
+using AssignBoolField = AssignField<bool, &Node::b, Tag::Bool>;
+using AssignCharField = AssignField<char32_t, &Node::ch, Tag::Char>;
+
+// p := e on any place of a pointer type. A pointer is a plain word that no cell owns: it is
+// copied from the cell of e when e is a place of the statement's line, and written in place; a
+// variable of the module on either side is reached without its node.
+struct AssignPointer : AssignBase {
+    enum class From : std::uint8_t { ByNode, InPlace, Local };
+    std::int64_t fromSlot = 0;  // From::Local: the variable of the module
+    std::int64_t toSlot = 0;    // the target, when it is a variable of the module
+    // NIL, a FONCTION's result, a place of another line: read by the value's node.
+    [[gnu::noinline]] CellWord byNode(Context& c) { return CellWord::of(value->v(c)); }
+    [[gnu::noinline]] void traced(Context& c, CellWord x)
+    {
+        std::string path;
+        Value* d = target->addr(c, &path);
+        x.store(d);
+        done(c, d, path);
+    }
+};
+
+template <AssignPointer::From F, bool ToLocal>
+struct AssignPointerAs final : AssignPointer {
+    void exec(Context& c) override
+    {
+        CellWord x;
+        if constexpr (F == From::ByNode) {
+            x = byNode(c);
+        } else {
+            x = CellWord::of(F == From::Local ? c.fp[fromSlot] : *value->addr(c, nullptr));
+            if (x.tag == Tag::Undef) [[unlikely]]
+                undefined(value->label);  // as the place's own read
+        }
+        if (c.tracer) [[unlikely]]
+            return traced(c, x);
+        if constexpr (ToLocal)
+            x.store(c.fp + toSlot);
+        else
+            x.store(target->addr(c, nullptr));
+        if (resultFlag >= 0)
+            c.fp[resultFlag].tag = Tag::Bool;
+    }
+};
+
+// r := e on a STRUCTURE whose cells own nothing (fields of simple types, pointers, such
+// structures), e a place of the statement's line: e's cells are copied word by word to the stack
+// (the target may overlap them, or be found by calls), then to the target, counted as work as
+// any copy is. A cell without value on both sides is not written, as copyCells() does.
+struct AssignRecord final : AssignBase {
+    static constexpr std::int64_t kMost = 16;  // cells
+    void exec(Context& c) override
+    {
+        const std::int64_t n = target->type->cells;
+        CellWord words[kMost];
+        c.work(n);
+        const Value* from = value->addr(c, nullptr);
+        for (std::int64_t k = 0; k < n; ++k)
+            words[k] = CellWord::of(from[k]);
+        if (c.tracer) [[unlikely]]
+            return traced(c, words);
+        put(target->addr(c, nullptr), words, n);
+        if (resultFlag >= 0)
+            c.fp[resultFlag].tag = Tag::Bool;
+    }
+    static void put(Value* d, const CellWord* words, std::int64_t n)
+    {
+        for (std::int64_t k = 0; k < n; ++k)
+            if (words[k].tag != Tag::Undef || d[k].tag != Tag::Undef)
+                words[k].store(d + k);
+    }
+    [[gnu::noinline]] void traced(Context& c, const CellWord* words)
+    {
+        std::string path;
+        Value* d = target->addr(c, &path);
+        put(d, words, target->type->cells);
+        done(c, d, path);
+    }
+};
+
 struct AllocateNode final : StmtNode {
     NodePtr pointer;
     std::int64_t cells = 1;  // of the value pointed to; -1 beyond any memory
@@ -1110,12 +1239,17 @@ struct AllocateNode final : StmtNode {
             c.heap.bury();  // a statement of the main algorithm: nothing refers to those cells
         if (cells < 0)
             MemoryBudget::exceeded(0);
-        Value p = c.heap.allocate(cells);
+        const Value p = c.heap.allocate(cells);
+        if (c.tracer) [[unlikely]]
+            return traced(c, p);
+        CellWord::of(p).store(pointer->addr(c, nullptr));
+    }
+    [[gnu::noinline]] void traced(Context& c, const Value& p)
+    {
         std::string path;
-        Value* d = pointer->addr(c, c.tracer ? &path : nullptr);
+        Value* d = pointer->addr(c, &path);
         *d = p;
-        if (c.tracer)
-            c.tracer->allocate(line, path, p.serial);
+        c.tracer->allocate(line, path, p.serial);
     }
 };
 
@@ -1123,15 +1257,25 @@ struct FreeNode final : StmtNode {
     NodePtr pointer;
     void exec(Context& c) override
     {
-        std::string path;
-        const Value p = *pointer->addr(c, c.tracer ? &path : nullptr);
+        if (c.tracer) [[unlikely]]
+            return traced(c);
+        const Value* p = pointer->addr(c, nullptr);
+        release(c, *p);
+    }
+    [[gnu::always_inline]] void release(Context& c, Value p)
+    {
         if (p.tag == Tag::Nil)
             fault("LIBERER " + pointer->label + " impossible : le pointeur vaut NIL");
         c.heap.release(p, pointer->label, c.depth > 0);
         if (c.heap.buried() > (std::int64_t(16) << 20))
             c.nextCheck = c.steps + 1;  // look again at the next statement
-        if (c.tracer)
-            c.tracer->release(line, path);
+    }
+    [[gnu::noinline]] void traced(Context& c)
+    {
+        std::string path;
+        const Value* p = pointer->addr(c, &path);
+        release(c, *p);
+        c.tracer->release(line, path);
     }
 };
 
