@@ -14,8 +14,9 @@ struct StmtNode;
 // The body of an ENTIER FONCTION with ENTIER value parameters that is one
 // `SI v OP k ALORS R := a SINON R := b FINSI`, both branches giving the result (Fib, Fact, Pgcd):
 // a call that starts without a trace runs it here, without the nodes of the SI and of the
-// assignments, and takes the result without going through its cell. The nodes stay the body
-// and run it whenever this cannot (no value in v, a limit to look at).
+// assignments, and takes the result without going through its cell nor writing its frame but for
+// the parameters. The nodes stay the body and run it whenever this cannot (no value in v, a limit
+// to look at).
 struct IntChoice {
     struct Branch {
         int line = 0;
@@ -58,6 +59,12 @@ struct ModuleCode {
     // Calls are nested, so the frames of a module are taken and given back last in, first out:
     // a frame is made once for each depth of calls and then reused, never allocated per call.
     std::vector<Value*> frames;
+    // The frames are cut from rows of a page or so, each row holding `perRow` frames: a deep
+    // recursion pays no allocation header per frame. A frame larger than that is a row of its own.
+    std::vector<Value*> rows;
+    std::int64_t perRow = 0;  // 0 until the first row
+    std::int64_t rowLeft = 0;
+    Value* rowNext = nullptr;
     std::size_t active = 0;
     std::size_t made = 0;  // frames.size(), kept apart so that taking a frame reads one word
     std::int64_t cells = 1;
@@ -94,10 +101,10 @@ struct ModuleCode {
         c.budget.take(bytes);
         Value* f;
         try {
-            // Room made ahead, so the push below cannot fail; doubling keeps a deep recursion linear.
+            // Room made ahead, so the pushes below cannot fail; doubling keeps a deep recursion linear.
             if (frames.size() == frames.capacity())
                 frames.reserve(std::max<std::size_t>(16, frames.size() * 2));
-            f = newCells(cells);
+            f = cut();
         } catch (const std::bad_alloc&) {
             c.budget.give(bytes);
             MemoryBudget::exceeded(0);  // the system gave less than the budget: the same fault
@@ -105,6 +112,25 @@ struct ModuleCode {
         frames.push_back(f);
         made = frames.size();
         return frames[active++];
+    }
+    // The next frame's cells, from the current row or a new one. The budget counts the frames
+    // made, not the rows: the cells of a row not yet cut are not the algorithm's.
+    Value* cut()
+    {
+        if (rowLeft == 0) {
+            constexpr std::int64_t rowBytes = 4096;
+            if (perRow == 0)
+                perRow = std::max<std::int64_t>(1, rowBytes / (cells * static_cast<std::int64_t>(sizeof(Value))));
+            if (rows.size() == rows.capacity())
+                rows.reserve(std::max<std::size_t>(8, rows.size() * 2));
+            rowNext = newCells(perRow * cells);
+            rows.push_back(rowNext);
+            rowLeft = perRow;
+        }
+        Value* f = rowNext;
+        rowNext += cells;
+        --rowLeft;
+        return f;
     }
     [[gnu::always_inline]] void giveBack(Value* f)
     {
@@ -125,10 +151,12 @@ struct ModuleCode {
     [[gnu::always_inline]] void giveBackUntouched() { --active; }
 };
 
+// The frames of calls that a fault interrupted were never given back: they are freed here with
+// the others, once the run is over.
 inline ModuleCode::~ModuleCode()
 {
-    for (Value* f : frames)
-        freeCells(f, cells);
+    for (Value* row : rows)
+        freeCells(row, perRow * cells);
 }
 
 namespace nodes {
@@ -204,14 +232,6 @@ struct Argument {
     }
 };
 
-template <IntOperand::Kind K>
-[[gnu::always_inline]] inline void bindInt(Context& c, const Argument& a, Value* slot)
-{
-    const std::int64_t x = a.value.getAs<K>(c);
-    slot->tag = Tag::Int;
-    slot->u.i = x;
-}
-
 // Stores a value of the target's type (the source node converts).
 inline void storeValue(Context& c, Node& value, const Type* t, Value* dest)
 {
@@ -244,36 +264,86 @@ struct FrameGuard {
     ~FrameGuard() { module.giveBack(frame); }
 };
 
-// Calls a module: binds the arguments in a new frame. Inlined in every call node: one C++ call
-// less per call of the algorithm.
-[[gnu::always_inline]] inline Value* enter(Context& c, ModuleCode& m, std::vector<Argument>& args)
+// The frame being bound: the last taken of its module, since the calls made by the arguments
+// give theirs back. It is found again after each argument's value rather than kept: a call in an
+// argument then keeps less of the C++ stack waiting.
+[[gnu::always_inline]] inline Value* boundFrame(const ModuleCode& m)
+{
+    return m.frames[m.active - 1];
+}
+
+// Binds the argument k in the new frame of `module`, by the kind found when compiling. The
+// module and the arguments are passed as the call holds them, so that both are read again after
+// the argument's value.
+template <IntOperand::Kind K>
+[[gnu::always_inline]] inline void bindInt(Context& c, ModuleCode* const& module, std::vector<Argument>& args, std::size_t k)
+{
+    const std::int64_t x = args[k].value.getAs<K>(c);
+    Value* slot = boundFrame(*module) + args[k].slot;
+    slot->tag = Tag::Int;
+    slot->u.i = x;
+}
+
+[[gnu::always_inline]] inline void bindArgument(Context& c, ModuleCode* const& module, std::vector<Argument>& args, std::size_t k)
+{
+    Argument& a = args[k];
+    switch (a.kind) {
+    case Argument::IntLocal: bindInt<IntOperand::Local>(c, module, args, k); return;
+    case Argument::IntLocalPlus: bindInt<IntOperand::LocalPlus>(c, module, args, k); return;
+    case Argument::IntConstant: bindInt<IntOperand::Constant>(c, module, args, k); return;
+    case Argument::IntElement: bindInt<IntOperand::Element>(c, module, args, k); return;
+    case Argument::IntPair: bindInt<IntOperand::Pair>(c, module, args, k); return;
+    case Argument::Int: bindInt<IntOperand::ByNode>(c, module, args, k); return;
+    case Argument::Real: {
+        const double x = a.node->r(c);
+        Value* slot = boundFrame(*module) + args[k].slot;
+        slot->tag = Tag::Real;
+        slot->u.r = x;
+        return;
+    }
+    case Argument::Bool: {
+        const bool x = a.node->b(c);
+        Value* slot = boundFrame(*module) + args[k].slot;
+        slot->u.i = 0;
+        slot->tag = Tag::Bool;
+        slot->u.b = x;
+        return;
+    }
+    case Argument::Char: {
+        const char32_t x = a.node->ch(c);
+        Value* slot = boundFrame(*module) + args[k].slot;
+        slot->u.i = 0;
+        slot->tag = Tag::Char;
+        slot->u.c = x;
+        return;
+    }
+    case Argument::Ref: a.node->bind(c, boundFrame(*module) + a.slot); return;
+    case Argument::Composite: a.node->into(c, boundFrame(*module) + a.slot); return;  // seen by nobody yet
+    default: storeValue(c, *a.node, a.param->type, boundFrame(*module) + a.slot); return;
+    }
+}
+
+// Calls a module: takes a frame and binds the arguments in it, left to right; N is their number
+// when it is 0, 1 or 2 (the binding then needs no loop), -1 otherwise. Inlined in every call
+// node: one C++ call less per call of the algorithm. A fault while binding leaves the frame
+// taken: the run is over, and the module frees every frame it made (no handler to run on each
+// call).
+template <int N>
+[[gnu::always_inline]] inline Value* enter(Context& c, ModuleCode* const& module, std::vector<Argument>& args)
 {
     if (c.depth >= c.maxDepth) [[unlikely]]
-        tooDeep(c, m);
-    Value* f = m.acquire(c);
-    try {
-        for (Argument& a : args) {
-            Value* slot = f + a.slot;
-            switch (a.kind) {
-            case Argument::IntLocal: bindInt<IntOperand::Local>(c, a, slot); break;
-            case Argument::IntLocalPlus: bindInt<IntOperand::LocalPlus>(c, a, slot); break;
-            case Argument::IntConstant: bindInt<IntOperand::Constant>(c, a, slot); break;
-            case Argument::IntElement: bindInt<IntOperand::Element>(c, a, slot); break;
-            case Argument::IntPair: bindInt<IntOperand::Pair>(c, a, slot); break;
-            case Argument::Int: bindInt<IntOperand::ByNode>(c, a, slot); break;
-            case Argument::Real: { const double x = a.node->r(c); slot->tag = Tag::Real; slot->u.r = x; break; }
-            case Argument::Bool: { const bool x = a.node->b(c); slot->u.i = 0; slot->tag = Tag::Bool; slot->u.b = x; break; }
-            case Argument::Char: { const char32_t x = a.node->ch(c); slot->u.i = 0; slot->tag = Tag::Char; slot->u.c = x; break; }
-            case Argument::Ref: a.node->bind(c, slot); break;
-            case Argument::Composite: a.node->into(c, slot); break;  // the new frame is seen by nobody yet
-            default: storeValue(c, *a.node, a.param->type, slot); break;
-            }
-        }
-    } catch (...) {
-        m.giveBack(f);
-        throw;
-    }
-    return f;
+        tooDeep(c, *module);
+    Value* const f = module->acquire(c);
+    if constexpr (N == 0)
+        return f;
+    if constexpr (N >= 1)
+        bindArgument(c, module, args, 0);
+    if constexpr (N >= 2)
+        bindArgument(c, module, args, 1);
+    if constexpr (N < 0)
+        for (std::size_t k = 0; k < args.size(); ++k)
+            bindArgument(c, module, args, k);
+    return boundFrame(*module);
 }
 
 // The call record shows the values of the parameters; a VAR parameter bound to an element of an
@@ -307,81 +377,161 @@ struct FrameGuard {
     restore();
 }
 
-// Runs the body of a module in its bound frame and checks the result. The line of the caller is
-// put back afterwards: a fault of the operation that holds the call, written on an earlier line
-// than the call, is reported at its own line.
-[[gnu::always_inline]] inline void perform(Context& c, ModuleCode& m, Value* f, int callLine)
+// A body of several statements (or none) runs apart, so that its loop takes no room in the C++
+// frame of every call, only in those of such bodies.
+[[gnu::noinline]] inline void runBody(Context& c, const ModuleCode& m)
 {
-    if (c.tracer) [[unlikely]]
-        traceCall(c, m, f, callLine);
-    const int callerLine = c.line;
-    Value* saved = c.fp;
-    c.fp = f;
-    ++c.depth;
-    if (m.only) {
-        c.line = m.only->line;
-        c.tick();
-        m.only->exec(c);
-    } else {
-        runBlock(m.body, c);
-    }
-    if (m.resultSetSlot >= 0 && f[m.resultSetSlot].tag == Tag::Undef) [[unlikely]]
-        noResult(c, m);
-    if (c.tracer) [[unlikely]]
-        c.tracer->moduleEnd(m.info->finLine, *m.info, f);
-    --c.depth;
-    c.fp = saved;
-    c.line = callerLine;
+    runBlock(m.body, c);
 }
 
-struct CallNode final : Node {
+// The body of a module run in c.fp.
+[[gnu::always_inline]] inline void runModule(Context& c, const ModuleCode& m)
+{
+    if (StmtNode* only = m.only) {
+        c.line = only->line;
+        if (++c.steps >= c.nextCheck) [[unlikely]]  // c.tick(), always inlined
+            c.checkLimits();
+        only->exec(c);
+    } else {
+        runBody(c, m);
+    }
+}
+
+// A FONCTION's result checked once its body has run in c.fp.
+[[gnu::always_inline]] inline void checkResult(Context& c, const ModuleCode& m)
+{
+    if (m.resultSetSlot >= 0 && c.fp[m.resultSetSlot].tag == Tag::Undef) [[unlikely]]
+        noResult(c, m);
+}
+
+// A call made while tracing, with its records. Without a trace at its start a call makes none:
+// the loops that stop tracing their turns only ever put back the observer they found.
+[[gnu::noinline]] inline void runTraced(Context& c, const ModuleCode& m, Value* f, int callLine)
+{
+    traceCall(c, m, f, callLine);
+    c.fp = f;
+    ++c.depth;
+    runModule(c, m);
+    checkResult(c, m);
+    c.tracer->moduleEnd(m.info->finLine, *m.info, c.fp);
+    --c.depth;
+}
+
+// A call of a module, in an expression or as an APPEL: the frame is bound, the body runs in it,
+// and the caller's frame and line come back afterwards (a fault of the operation that holds the
+// call, written on an earlier line than the call, is reported at its own line). The same for any
+// module, whatever its body and its parameters. Across the body the C++ frame keeps only the
+// context, the call, and the caller's frame and line: the module and the callee's frame are read
+// again afterwards, so that a deep recursion takes little of the C++ stack per call.
+template <int N>
+struct Call {
     ModuleCode* module = nullptr;
     std::vector<Argument> args;
+    std::int64_t resultSlot = 0;  // a FONCTION's
     int line = 0;
-    // Runs the call and hands the result cells to `use`, then frees the frame. A handler rather
-    // than a guard: nothing of it runs on the path without a fault.
-    template <typename F>
-    [[gnu::always_inline]] auto with(Context& c, F use)
+
+    // Runs the call up to the end of its body; c.fp is then the callee's frame, still taken.
+    [[gnu::always_inline]] void run(Context& c, Value*& callerFrame, int& callerLine)
     {
-        ModuleCode& m = *module;
-        Value* f = enter(c, m, args);
-        auto run = [&] {
-            try {
-                perform(c, m, f, line);
-                return use(f + m.info->result->slot);
-            } catch (...) {
-                m.giveBack(f);
-                throw;
-            }
-        };
-        if constexpr (std::is_void_v<decltype(run())>) {
-            run();
-            m.giveBack(f);
+        start(c, enter<N>(c, module, args), callerFrame, callerLine);
+    }
+    // The same once the frame f is bound.
+    [[gnu::always_inline]] void start(Context& c, Value* f, Value*& callerFrame, int& callerLine)
+    {
+        callerLine = c.line;
+        callerFrame = c.fp;
+        if (c.tracer) [[unlikely]] {
+            runTraced(c, *module, f, line);
         } else {
-            auto x = run();
-            m.giveBack(f);
+            c.fp = f;
+            ++c.depth;
+            runModule(c, *module);
+            checkResult(c, *module);  // the module read again: nothing of it kept across the body
+            --c.depth;
+        }
+    }
+    // Puts the caller's frame and line back; the callee's frame, returned, is still taken.
+    [[gnu::always_inline]] static Value* back(Context& c, Value* callerFrame, int callerLine)
+    {
+        Value* const f = c.fp;
+        c.fp = callerFrame;
+        c.line = callerLine;
+        return f;
+    }
+};
+
+// Calls whose arguments are of any number and kind share one node; N only spares the loop.
+template <int N>
+struct CallNode final : Node {
+    Call<N> call;
+    // Runs the call and hands the result cell to `take`, then gives the frame back.
+    template <typename F>
+    [[gnu::always_inline]] auto with(Context& c, F take)
+    {
+        Value* callerFrame;
+        int callerLine;
+        call.run(c, callerFrame, callerLine);
+        Value* const f = Call<N>::back(c, callerFrame, callerLine);
+        if constexpr (std::is_void_v<decltype(take(f))>) {
+            take(f + call.resultSlot);
+            call.module->giveBack(f);
+        } else {
+            auto x = take(f + call.resultSlot);
+            call.module->giveBack(f);
             return x;
         }
     }
     std::int64_t i(Context& c) override
     {
-        return with(c, [&](const Value* p) { return p->u.i; });
+        if (call.module->choice) [[unlikely]]
+            return choose(c);
+        return with(c, [](const Value* p) { return p->u.i; });
+    }
+    // A call of a module whose body is an IntChoice. The SI and its branch are counted at once
+    // when no limit is to be looked at before the end of both; the branch's value is the result.
+    [[gnu::always_inline]] std::int64_t choose(Context& c)
+    {
+        Value* const f = enter<N>(c, call.module, call.args);
+        const IntChoice& q = *call.module->choice;
+        const Value& v = f[q.slot];
+        Value* callerFrame;
+        int callerLine;
+        if (c.tracer || v.tag != Tag::Int || c.steps + 2 >= c.nextCheck) [[unlikely]] {
+            call.start(c, f, callerFrame, callerLine);
+            Value* const g = Call<N>::back(c, callerFrame, callerLine);
+            const std::int64_t x = g[call.resultSlot].u.i;
+            call.module->giveBack(g);
+            return x;
+        }
+        callerLine = c.line;
+        callerFrame = c.fp;
+        c.fp = f;
+        ++c.depth;
+        c.steps += 2;
+        const IntChoice::Branch& b = q.pick(v.u.i);
+        c.line = b.line;
+        const std::int64_t x = b.value(c);
+        --c.depth;
+        c.fp = callerFrame;
+        c.line = callerLine;
+        call.module->giveBackUntouched();
+        return x;
     }
     double r(Context& c) override
     {
-        return with(c, [&](const Value* p) { return p->tag == Tag::Int ? static_cast<double>(p->u.i) : p->u.r; });
+        return with(c, [](const Value* p) { return p->tag == Tag::Int ? static_cast<double>(p->u.i) : p->u.r; });
     }
     bool b(Context& c) override
     {
-        return with(c, [&](const Value* p) { return p->u.b; });
+        return with(c, [](const Value* p) { return p->u.b; });
     }
     char32_t ch(Context& c) override
     {
-        return with(c, [&](const Value* p) { return p->u.c; });
+        return with(c, [](const Value* p) { return p->u.c; });
     }
     Value v(Context& c) override
     {
-        return with(c, [&](const Value* p) { return *p; });
+        return with(c, [](const Value* p) { return *p; });
     }
     void into(Context& c, Value* dest) override
     {
@@ -389,112 +539,15 @@ struct CallNode final : Node {
     }
 };
 
-struct IntArg {
-    NodePtr node;
-    IntOperand value;        // read in place when it can be (n - 1 on a variable of the caller)
-    std::int64_t slot = 0;   // in the callee's frame
-};
-
-// A FONCTION whose parameters are all ENTIER values and whose result is an ENTIER: the frame is
-// filled without looking at parameter kinds (recursive arithmetic functions spend their time here).
-// K are the kinds of the arguments when there are one or two, none otherwise.
-template <IntOperand::Kind... K>
-struct IntFunctionCall final : Node {
-    ModuleCode* module = nullptr;
-    std::vector<IntArg> args;
-    std::int64_t resultSlot = 0;
-    int line = 0;
-    std::int64_t i(Context& c) override
-    {
-        ModuleCode& m = *module;
-        if (c.depth >= c.maxDepth) [[unlikely]]
-            tooDeep(c, m);
-        const int callerLine = c.line;
-        Value* f = m.acquire(c);
-        // A handler rather than a guard: nothing of it runs on the path without a fault.
-        try {
-            if constexpr (sizeof...(K) > 0) {
-                std::size_t k = 0;
-                (bind<K>(c, f, args[k++]), ...);  // left to right
-            } else {
-                for (IntArg& a : args) {
-                    const std::int64_t x = a.value.get(c);
-                    Value& slot = f[a.slot];
-                    slot.tag = Tag::Int;
-                    slot.u.i = x;
-                }
-            }
-            if (c.tracer) [[unlikely]] {
-                perform(c, m, f, line);
-            } else {
-                // Without a trace at its start, a call makes none: the loops that stop tracing
-                // their turns only ever put back the observer they found.
-                Value* const saved = c.fp;
-                c.fp = f;
-                ++c.depth;
-                if (const IntChoice* q = m.choice.get()) {
-                    // The SI and its branch are counted at once when no limit is to be looked
-                    // at before the end of both; the branch's value is the result.
-                    const Value& v = f[q->slot];
-                    c.line = q->line;
-                    if (v.tag == Tag::Int && c.steps + 2 < c.nextCheck) [[likely]] {
-                        c.steps += 2;
-                        const IntChoice::Branch& b = q->pick(v.u.i);
-                        c.line = b.line;
-                        const std::int64_t x = b.value(c);
-                        --c.depth;
-                        c.fp = saved;
-                        c.line = callerLine;
-                        m.giveBackUntouched();
-                        return x;
-                    }
-                    c.tick();
-                    m.only->exec(c);
-                } else if (StmtNode* only = m.only) {
-                    c.line = only->line;
-                    c.tick();
-                    only->exec(c);
-                } else {
-                    runBlock(m.body, c);
-                }
-                if (f[m.resultSetSlot].tag == Tag::Undef) [[unlikely]]
-                    noResult(c, m);
-                --c.depth;
-                c.fp = saved;
-                c.line = callerLine;
-            }
-        } catch (...) {
-            m.giveBack(f);
-            throw;
-        }
-        const std::int64_t result = f[resultSlot].u.i;
-        m.giveBack(f);
-        return result;
-    }
-    template <IntOperand::Kind A>
-    [[gnu::always_inline]] static void bind(Context& c, Value* f, const IntArg& a)
-    {
-        const std::int64_t x = a.value.getAs<A>(c);
-        Value& slot = f[a.slot];
-        slot.tag = Tag::Int;
-        slot.u.i = x;
-    }
-};
-
+template <int N>
 struct CallStmt final : StmtNode {
-    ModuleCode* module = nullptr;
-    std::vector<Argument> args;
+    Call<N> call;
     void exec(Context& c) override
     {
-        ModuleCode& m = *module;
-        Value* f = enter(c, m, args);
-        try {
-            perform(c, m, f, line);
-        } catch (...) {
-            m.giveBack(f);
-            throw;
-        }
-        m.giveBack(f);
+        Value* callerFrame;
+        int callerLine;
+        call.run(c, callerFrame, callerLine);
+        call.module->giveBack(Call<N>::back(c, callerFrame, callerLine));
         if (c.depth == 0 && c.heap.buryPending)
             c.heap.bury();  // the APPEL is over: nothing refers to the cells it released
     }
