@@ -94,12 +94,12 @@ public:
             current_ = &program_.modules[k];
             ModuleCode& code = *out_.modules[k];
             block(program_.modules[k].decl->body, code.body);
-            if (code.body.size() == 1) {
-                code.only = code.body.front().get();
-                const ModuleInfo& m = program_.modules[k];
-                if (fast_ && m.isFunction && simpleIntFunction(m))
-                    code.choice = choiceOf(*code.only, m.result->slot);
-            }
+            for (std::size_t j = 1; j < code.body.size(); ++j)
+                code.body[j - 1]->next = code.body[j].get();
+            code.first = code.body.empty() ? nullptr : code.body.front().get();
+            const ModuleInfo& m = program_.modules[k];
+            if (fast_ && code.body.size() == 1 && m.isFunction && simpleIntFunction(m))
+                code.choice = choiceOf(*code.first, m.result->slot);
         }
     }
 

@@ -54,7 +54,9 @@ struct IntChoice {
 struct ModuleCode {
     const ModuleInfo* info = nullptr;
     std::vector<std::unique_ptr<nodes::StmtNode>> body;
-    nodes::StmtNode* only = nullptr;  // the statement of a body of one statement
+    // The first statement of the body, each linked to the next: the body of a call runs without
+    // a loop over a vector, which would hold more of the C++ stack in every call.
+    nodes::StmtNode* first = nullptr;
     std::unique_ptr<nodes::IntChoice> choice;  // that statement when it is such a choice
     // Calls are nested, so the frames of a module are taken and given back last in, first out:
     // a frame is made once for each depth of calls and then reused, never allocated per call.
@@ -170,6 +172,7 @@ struct StmtNode {
     bool leaf = false;
     // The most statements it counts while it runs (0 for a leaf, -1 when there is no bound).
     std::int64_t bound = -1;
+    StmtNode* next = nullptr;  // in the body of a module, the statement after this one
     virtual ~StmtNode() = default;
     virtual void exec(Context& c) = 0;
 };
@@ -287,6 +290,11 @@ template <IntOperand::Kind K>
 [[gnu::always_inline]] inline void bindArgument(Context& c, ModuleCode* const& module, std::vector<Argument>& args, std::size_t k)
 {
     Argument& a = args[k];
+    // The most common kinds first, as IntOperand::get tests them.
+    if (a.kind == Argument::IntLocal)
+        return bindInt<IntOperand::Local>(c, module, args, k);
+    if (a.kind == Argument::IntLocalPlus)
+        return bindInt<IntOperand::LocalPlus>(c, module, args, k);
     switch (a.kind) {
     case Argument::IntLocal: bindInt<IntOperand::Local>(c, module, args, k); return;
     case Argument::IntLocalPlus: bindInt<IntOperand::LocalPlus>(c, module, args, k); return;
@@ -377,23 +385,37 @@ template <int N>
     restore();
 }
 
-// A body of several statements (or none) runs apart, so that its loop takes no room in the C++
-// frame of every call, only in those of such bodies.
-[[gnu::noinline]] inline void runBody(Context& c, const ModuleCode& m)
+// A statement of a module's body, counted as a block counts it.
+[[gnu::always_inline]] inline void runStatement(Context& c, StmtNode* s)
 {
-    runBlock(m.body, c);
+    c.line = s->line;
+    if (++c.steps >= c.nextCheck) [[unlikely]]  // c.tick(), always inlined
+        c.checkLimits();
+    s->exec(c);
 }
 
-// The body of a module run in c.fp.
-[[gnu::always_inline]] inline void runModule(Context& c, const ModuleCode& m)
+// The statements of a body after its first, from s on.
+[[gnu::noinline]] inline void runRest(Context& c, StmtNode* s)
 {
-    if (StmtNode* only = m.only) {
-        c.line = only->line;
-        if (++c.steps >= c.nextCheck) [[unlikely]]  // c.tick(), always inlined
+    for (; s; s = s->next)
+        runStatement(c, s);
+}
+
+// The body of a module run in c.fp. The first statement runs here and the others apart, so that
+// their loop takes no room in the C++ frame of the call while the first runs: a recursion is
+// most often in the first statement (a SI), and a body is most often one statement.
+[[gnu::always_inline]] inline void runModule(Context& c, ModuleCode* const& module)
+{
+    // The statement is read again after each call rather than kept across it.
+    if (StmtNode* s = module->first) {
+        c.line = s->line;
+        if (++c.steps >= c.nextCheck) [[unlikely]] {  // c.tick(), always inlined
             c.checkLimits();
-        only->exec(c);
-    } else {
-        runBody(c, m);
+            s = module->first;
+        }
+        s->exec(c);
+        if (StmtNode* rest = module->first->next)
+            runRest(c, rest);
     }
 }
 
@@ -406,12 +428,13 @@ template <int N>
 
 // A call made while tracing, with its records. Without a trace at its start a call makes none:
 // the loops that stop tracing their turns only ever put back the observer they found.
-[[gnu::noinline]] inline void runTraced(Context& c, const ModuleCode& m, Value* f, int callLine)
+[[gnu::noinline]] inline void runTraced(Context& c, ModuleCode* const& module, Value* f, int callLine)
 {
+    const ModuleCode& m = *module;
     traceCall(c, m, f, callLine);
     c.fp = f;
     ++c.depth;
-    runModule(c, m);
+    runModule(c, module);
     checkResult(c, m);
     c.tracer->moduleEnd(m.info->finLine, *m.info, c.fp);
     --c.depth;
@@ -441,11 +464,11 @@ struct Call {
         callerLine = c.line;
         callerFrame = c.fp;
         if (c.tracer) [[unlikely]] {
-            runTraced(c, *module, f, line);
+            runTraced(c, module, f, line);
         } else {
             c.fp = f;
             ++c.depth;
-            runModule(c, *module);
+            runModule(c, module);
             checkResult(c, *module);  // the module read again: nothing of it kept across the body
             --c.depth;
         }
@@ -481,15 +504,21 @@ struct CallNode final : Node {
             return x;
         }
     }
+    // Both ways are apart from i(), which only jumps to one: neither keeps the C++ frame the
+    // other needs.
     std::int64_t i(Context& c) override
     {
-        if (call.module->choice) [[unlikely]]
+        if (call.module->choice)
             return choose(c);
+        return integer(c);
+    }
+    [[gnu::noinline]] std::int64_t integer(Context& c)
+    {
         return with(c, [](const Value* p) { return p->u.i; });
     }
     // A call of a module whose body is an IntChoice. The SI and its branch are counted at once
     // when no limit is to be looked at before the end of both; the branch's value is the result.
-    [[gnu::always_inline]] std::int64_t choose(Context& c)
+    [[gnu::noinline]] std::int64_t choose(Context& c)
     {
         Value* const f = enter<N>(c, call.module, call.args);
         const IntChoice& q = *call.module->choice;
