@@ -275,43 +275,44 @@ struct FrameGuard {
     return m.frames[m.active - 1];
 }
 
-// Binds the argument k in the new frame of `module`, by the kind found when compiling. The
-// module and the arguments are passed as the call holds them, so that both are read again after
-// the argument's value.
-template <IntOperand::Kind K>
-[[gnu::always_inline]] inline void bindInt(Context& c, ModuleCode* const& module, std::vector<Argument>& args, std::size_t k)
+// Binds the argument k in the new frame, by the kind found when compiling; frame() finds the
+// frame. The arguments are passed as the call holds them, so that they are read again after the
+// argument's value.
+template <IntOperand::Kind K, typename Frame>
+[[gnu::always_inline]] inline void bindInt(Context& c, Frame frame, std::vector<Argument>& args, std::size_t k)
 {
     const std::int64_t x = args[k].value.getAs<K>(c);
-    Value* slot = boundFrame(*module) + args[k].slot;
+    Value* slot = frame() + args[k].slot;
     slot->tag = Tag::Int;
     slot->u.i = x;
 }
 
-[[gnu::always_inline]] inline void bindArgument(Context& c, ModuleCode* const& module, std::vector<Argument>& args, std::size_t k)
+template <typename Frame>
+[[gnu::always_inline]] inline void bindArgument(Context& c, Frame frame, std::vector<Argument>& args, std::size_t k)
 {
     Argument& a = args[k];
     // The most common kinds first, as IntOperand::get tests them.
     if (a.kind == Argument::IntLocal)
-        return bindInt<IntOperand::Local>(c, module, args, k);
+        return bindInt<IntOperand::Local>(c, frame, args, k);
     if (a.kind == Argument::IntLocalPlus)
-        return bindInt<IntOperand::LocalPlus>(c, module, args, k);
+        return bindInt<IntOperand::LocalPlus>(c, frame, args, k);
     switch (a.kind) {
-    case Argument::IntLocal: bindInt<IntOperand::Local>(c, module, args, k); return;
-    case Argument::IntLocalPlus: bindInt<IntOperand::LocalPlus>(c, module, args, k); return;
-    case Argument::IntConstant: bindInt<IntOperand::Constant>(c, module, args, k); return;
-    case Argument::IntElement: bindInt<IntOperand::Element>(c, module, args, k); return;
-    case Argument::IntPair: bindInt<IntOperand::Pair>(c, module, args, k); return;
-    case Argument::Int: bindInt<IntOperand::ByNode>(c, module, args, k); return;
+    case Argument::IntLocal: bindInt<IntOperand::Local>(c, frame, args, k); return;
+    case Argument::IntLocalPlus: bindInt<IntOperand::LocalPlus>(c, frame, args, k); return;
+    case Argument::IntConstant: bindInt<IntOperand::Constant>(c, frame, args, k); return;
+    case Argument::IntElement: bindInt<IntOperand::Element>(c, frame, args, k); return;
+    case Argument::IntPair: bindInt<IntOperand::Pair>(c, frame, args, k); return;
+    case Argument::Int: bindInt<IntOperand::ByNode>(c, frame, args, k); return;
     case Argument::Real: {
         const double x = a.node->r(c);
-        Value* slot = boundFrame(*module) + args[k].slot;
+        Value* slot = frame() + args[k].slot;
         slot->tag = Tag::Real;
         slot->u.r = x;
         return;
     }
     case Argument::Bool: {
         const bool x = a.node->b(c);
-        Value* slot = boundFrame(*module) + args[k].slot;
+        Value* slot = frame() + args[k].slot;
         slot->u.i = 0;
         slot->tag = Tag::Bool;
         slot->u.b = x;
@@ -319,15 +320,15 @@ template <IntOperand::Kind K>
     }
     case Argument::Char: {
         const char32_t x = a.node->ch(c);
-        Value* slot = boundFrame(*module) + args[k].slot;
+        Value* slot = frame() + args[k].slot;
         slot->u.i = 0;
         slot->tag = Tag::Char;
         slot->u.c = x;
         return;
     }
-    case Argument::Ref: a.node->bind(c, boundFrame(*module) + a.slot); return;
-    case Argument::Composite: a.node->into(c, boundFrame(*module) + a.slot); return;  // seen by nobody yet
-    default: storeValue(c, *a.node, a.param->type, boundFrame(*module) + a.slot); return;
+    case Argument::Ref: a.node->bind(c, frame() + a.slot); return;
+    case Argument::Composite: a.node->into(c, frame() + a.slot); return;  // seen by nobody yet
+    default: storeValue(c, *a.node, a.param->type, frame() + a.slot); return;
     }
 }
 
@@ -336,22 +337,29 @@ template <IntOperand::Kind K>
 // node: one C++ call less per call of the algorithm. A fault while binding leaves the frame
 // taken: the run is over, and the module frees every frame it made (no handler to run on each
 // call).
-template <int N>
+// Keep: f is kept across the arguments' values rather than found again.
+template <int N, bool Keep = false>
 [[gnu::always_inline]] inline Value* enter(Context& c, ModuleCode* const& module, std::vector<Argument>& args)
 {
     if (c.depth >= c.maxDepth) [[unlikely]]
         tooDeep(c, *module);
     Value* const f = module->acquire(c);
+    auto frame = [&] {
+        if constexpr (Keep)
+            return f;
+        else
+            return boundFrame(*module);
+    };
     if constexpr (N == 0)
         return f;
     if constexpr (N >= 1)
-        bindArgument(c, module, args, 0);
+        bindArgument(c, frame, args, 0);
     if constexpr (N >= 2)
-        bindArgument(c, module, args, 1);
+        bindArgument(c, frame, args, 1);
     if constexpr (N < 0)
         for (std::size_t k = 0; k < args.size(); ++k)
-            bindArgument(c, module, args, k);
-    return boundFrame(*module);
+            bindArgument(c, frame, args, k);
+    return frame();
 }
 
 // The call record shows the values of the parameters; a VAR parameter bound to an element of an
@@ -401,22 +409,31 @@ template <int N>
         runStatement(c, s);
 }
 
-// The body of a module run in c.fp. The first statement runs here and the others apart, so that
-// their loop takes no room in the C++ frame of the call while the first runs: a recursion is
-// most often in the first statement (a SI), and a body is most often one statement.
+// The statement at `at` of a module's body run, `at` being read again after each call rather
+// than kept across it.
+template <typename At>
+[[gnu::always_inline]] inline bool runAt(Context& c, At at)
+{
+    StmtNode* s = at();
+    if (!s)
+        return false;
+    c.line = s->line;
+    if (++c.steps >= c.nextCheck) [[unlikely]] {  // c.tick(), always inlined
+        c.checkLimits();
+        s = at();
+    }
+    s->exec(c);
+    return true;
+}
+
+// The body of a module run in c.fp. The first two statements run here and the others apart, so
+// that their loop takes no room in the C++ frame of the call while the first ones run: a body is
+// most often short, and a recursion most often in its first statement (a SI).
 [[gnu::always_inline]] inline void runModule(Context& c, ModuleCode* const& module)
 {
-    // The statement is read again after each call rather than kept across it.
-    if (StmtNode* s = module->first) {
-        c.line = s->line;
-        if (++c.steps >= c.nextCheck) [[unlikely]] {  // c.tick(), always inlined
-            c.checkLimits();
-            s = module->first;
-        }
-        s->exec(c);
-        if (StmtNode* rest = module->first->next)
+    if (runAt(c, [&] { return module->first; }) && runAt(c, [&] { return module->first->next; }))
+        if (StmtNode* rest = module->first->next->next)
             runRest(c, rest);
-    }
 }
 
 // A FONCTION's result checked once its body has run in c.fp.
@@ -520,7 +537,7 @@ struct CallNode final : Node {
     // when no limit is to be looked at before the end of both; the branch's value is the result.
     [[gnu::noinline]] std::int64_t choose(Context& c)
     {
-        Value* const f = enter<N>(c, call.module, call.args);
+        Value* const f = enter<N, true>(c, call.module, call.args);
         const IntChoice& q = *call.module->choice;
         const Value& v = f[q.slot];
         Value* callerFrame;
