@@ -333,11 +333,10 @@ template <typename Frame>
 }
 
 // Calls a module: takes a frame and binds the arguments in it, left to right; N is their number
-// when it is 0, 1 or 2 (the binding then needs no loop), -1 otherwise. Inlined in every call
-// node: one C++ call less per call of the algorithm. A fault while binding leaves the frame
-// taken: the run is over, and the module frees every frame it made (no handler to run on each
-// call).
-// Keep: f is kept across the arguments' values rather than found again.
+// when it is 0, 1 or 2 (the binding then needs no loop), -1 otherwise, and Keep keeps the frame
+// across the arguments' values rather than finding it again. Inlined in every call node: one
+// C++ call less per call of the algorithm. A fault while binding leaves the frame taken: the run
+// is over, and the module frees every frame it made (no handler to run on each call).
 template <int N, bool Keep = false>
 [[gnu::always_inline]] inline Value* enter(Context& c, ModuleCode* const& module, std::vector<Argument>& args)
 {
