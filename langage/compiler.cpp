@@ -344,9 +344,10 @@ private:
         for (std::int64_t k = 0; k < code.cells; ++k)
             if (k < code.keepFrom || k >= code.keepTo)
                 reset.push_back(k);
-        if (reset.size() <= 2) {
+        if (reset.size() <= 3) {
             code.resetA = reset.empty() ? 0 : reset.front();
-            code.resetB = reset.empty() ? 0 : reset.back();
+            code.resetB = reset.empty() ? 0 : reset[reset.size() / 2];
+            code.resetC = reset.empty() ? 0 : reset.back();
         }
     }
 

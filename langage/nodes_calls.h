@@ -79,9 +79,9 @@ struct ModuleCode {
     // In a plain frame, the cells [keepFrom, keepTo) of the value parameters: every call stores
     // them before anything reads them, so giving the frame back leaves them as they are.
     std::int64_t keepFrom = 0, keepTo = 0;
-    // When at most two cells are left to reset (a scalar FONCTION's result and the cell that
-    // says it was given), their slots: resetting a cell twice, or a kept one, does no harm.
-    std::int64_t resetA = -1, resetB = -1;
+    // When at most three cells are left to reset (a scalar FONCTION's result, the cell that says
+    // it was given, a local), their slots: resetting a cell twice, or a kept one, does no harm.
+    std::int64_t resetA = -1, resetB = -1, resetC = -1;
     ~ModuleCode();
 
     [[gnu::always_inline]] Value* acquire(Context& c)
@@ -139,6 +139,7 @@ struct ModuleCode {
         if (resetA >= 0) {
             f[resetA].tag = Tag::Undef;
             f[resetB].tag = Tag::Undef;
+            f[resetC].tag = Tag::Undef;
         } else if (plain) {
             for (std::int64_t k = 0; k < keepFrom; ++k)
                 f[k].tag = Tag::Undef;
