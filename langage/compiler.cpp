@@ -68,6 +68,18 @@ auto withKinds(A a, A b, F&& f)
     return withKind(a, [&](auto l) { return withKind(b, [&](auto r) { return f(l, r); }); });
 }
 
+// f(N), N the number of a call's arguments as a constant when it is 0, 1 or 2, -1 otherwise.
+template <typename F>
+auto withArity(std::size_t n, F&& f)
+{
+    switch (n) {
+    case 0: return f(std::integral_constant<int, 0>{});
+    case 1: return f(std::integral_constant<int, 1>{});
+    case 2: return f(std::integral_constant<int, 2>{});
+    default: return f(std::integral_constant<int, -1>{});
+    }
+}
+
 // ---- compiler ------------------------------------------------------------------------------
 
 class Compiler {
@@ -100,12 +112,12 @@ public:
             current_ = &program_.modules[k];
             ModuleCode& code = *out_.modules[k];
             block(program_.modules[k].decl->body, code.body);
-            if (code.body.size() == 1) {
-                code.only = code.body.front().get();
-                const ModuleInfo& m = program_.modules[k];
-                if (fast_ && m.isFunction && simpleIntFunction(m))
-                    code.choice = choiceOf(*code.only, m.result->slot);
-            }
+            for (std::size_t j = 1; j < code.body.size(); ++j)
+                code.body[j - 1]->next = code.body[j].get();
+            code.first = code.body.empty() ? nullptr : code.body.front().get();
+            const ModuleInfo& m = program_.modules[k];
+            if (fast_ && code.body.size() == 1 && m.isFunction && simpleIntFunction(m))
+                code.choice = choiceOf(*code.first, m.result->slot);
         }
     }
 
@@ -280,39 +292,15 @@ private:
             n->base = expr(*e.operands[0]);
             return n;
         }
-        case ExprKind::Call: {
-            if (fast_ && simpleIntFunction(*e.module)) {
-                auto fill = [&](auto n) -> NodePtr {
-                    n->module = codes_.at(e.module);
-                    n->line = e.line;
-                    n->resultSlot = e.module->result->slot;
-                    for (std::size_t k = 0; k < e.operands.size(); ++k) {
-                        const Expr& a = *e.operands[k];
-                        IntArg q;
-                        q.node = expr(a);
-                        q.value = operand(a, q.node.get());
-                        q.slot = e.module->params[k]->slot;
-                        n->args.push_back(std::move(q));
-                    }
-                    return n;
-                };
-                auto kind = [&](std::size_t k) { return operand(*e.operands[k], nullptr).kind; };
-                if (e.operands.size() == 1)
-                    return withKind(kind(0), [&](auto k) -> NodePtr {
-                        return fill(make<IntFunctionCall<decltype(k)::value>>(e));
-                    });
-                if (e.operands.size() == 2)
-                    return withKinds(kind(0), kind(1), [&](auto k0, auto k1) -> NodePtr {
-                        return fill(make<IntFunctionCall<decltype(k0)::value, decltype(k1)::value>>(e));
-                    });
-                return fill(make<IntFunctionCall<>>(e));
-            }
-            auto n = make<CallNode>(e);
-            n->module = codes_.at(e.module);
-            n->line = e.line;
-            arguments(*e.module, e.operands, n->args);
-            return n;
-        }
+        case ExprKind::Call:
+            return withArity(fast_ ? e.operands.size() : 3, [&](auto k) -> NodePtr {
+                auto n = make<CallNode<decltype(k)::value>>(e);
+                n->call.module = codes_.at(e.module);
+                n->call.line = e.line;
+                n->call.resultSlot = e.module->result->slot;
+                arguments(*e.module, e.operands, n->call.args);
+                return n;
+            });
         case ExprKind::Builtin: return builtin(e);
         case ExprKind::Unary: {
             if (e.op == Op::Not) {
@@ -372,9 +360,10 @@ private:
         for (std::int64_t k = 0; k < code.cells; ++k)
             if (k < code.keepFrom || k >= code.keepTo)
                 reset.push_back(k);
-        if (reset.size() <= 2) {
+        if (reset.size() <= 3) {
             code.resetA = reset.empty() ? 0 : reset.front();
-            code.resetB = reset.empty() ? 0 : reset.back();
+            code.resetB = reset.empty() ? 0 : reset[reset.size() / 2];
+            code.resetC = reset.empty() ? 0 : reset.back();
         }
     }
 
@@ -1764,12 +1753,14 @@ private:
             block(s.body, n->body);
             return n;
         }
-        case StmtKind::Call: {
-            auto n = std::make_unique<CallStmt>();
-            n->module = codes_.at(s.module);
-            arguments(*s.module, s.exprs, n->args);
-            return n;
-        }
+        case StmtKind::Call:
+            return withArity(fast_ ? s.exprs.size() : 3, [&](auto k) -> std::unique_ptr<StmtNode> {
+                auto n = std::make_unique<CallStmt<decltype(k)::value>>();
+                n->call.module = codes_.at(s.module);
+                n->call.line = s.line;
+                arguments(*s.module, s.exprs, n->call.args);
+                return n;
+            });
         case StmtKind::Read: {
             auto n = std::make_unique<ReadNode>();
             for (const ExprPtr& e : s.exprs)

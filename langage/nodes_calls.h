@@ -14,8 +14,9 @@ struct StmtNode;
 // The body of an ENTIER FONCTION with ENTIER value parameters that is one
 // `SI v OP k ALORS R := a SINON R := b FINSI`, both branches giving the result (Fib, Fact, Pgcd):
 // a call that starts without a trace runs it here, without the nodes of the SI and of the
-// assignments, and takes the result without going through its cell. The nodes stay the body
-// and run it whenever this cannot (no value in v, a limit to look at).
+// assignments, and takes the result without going through its cell nor writing its frame but for
+// the parameters. The nodes stay the body and run it whenever this cannot (no value in v, a limit
+// to look at).
 struct IntChoice {
     struct Branch {
         int line = 0;
@@ -53,11 +54,19 @@ struct IntChoice {
 struct ModuleCode {
     const ModuleInfo* info = nullptr;
     std::vector<std::unique_ptr<nodes::StmtNode>> body;
-    nodes::StmtNode* only = nullptr;  // the statement of a body of one statement
+    // The first statement of the body, each linked to the next: the body of a call runs without
+    // a loop over a vector, which would hold more of the C++ stack in every call.
+    nodes::StmtNode* first = nullptr;
     std::unique_ptr<nodes::IntChoice> choice;  // that statement when it is such a choice
     // Calls are nested, so the frames of a module are taken and given back last in, first out:
     // a frame is made once for each depth of calls and then reused, never allocated per call.
     std::vector<Value*> frames;
+    // The frames are cut from rows of a page or so, each row holding `perRow` frames: a deep
+    // recursion pays no allocation header per frame. A frame larger than that is a row of its own.
+    std::vector<Value*> rows;
+    std::int64_t perRow = 0;  // 0 until the first row
+    std::int64_t rowLeft = 0;
+    Value* rowNext = nullptr;
     std::size_t active = 0;
     std::size_t made = 0;  // frames.size(), kept apart so that taking a frame reads one word
     std::int64_t cells = 1;
@@ -70,9 +79,9 @@ struct ModuleCode {
     // In a plain frame, the cells [keepFrom, keepTo) of the value parameters: every call stores
     // them before anything reads them, so giving the frame back leaves them as they are.
     std::int64_t keepFrom = 0, keepTo = 0;
-    // When at most two cells are left to reset (a scalar FONCTION's result and the cell that
-    // says it was given), their slots: resetting a cell twice, or a kept one, does no harm.
-    std::int64_t resetA = -1, resetB = -1;
+    // When at most three cells are left to reset (a scalar FONCTION's result, the cell that says
+    // it was given, a local), their slots: resetting a cell twice, or a kept one, does no harm.
+    std::int64_t resetA = -1, resetB = -1, resetC = -1;
     ~ModuleCode();
 
     [[gnu::always_inline]] Value* acquire(Context& c)
@@ -94,10 +103,10 @@ struct ModuleCode {
         c.budget.take(bytes);
         Value* f;
         try {
-            // Room made ahead, so the push below cannot fail; doubling keeps a deep recursion linear.
+            // Room made ahead, so the pushes below cannot fail; doubling keeps a deep recursion linear.
             if (frames.size() == frames.capacity())
                 frames.reserve(std::max<std::size_t>(16, frames.size() * 2));
-            f = newCells(cells);
+            f = cut();
         } catch (const std::bad_alloc&) {
             c.budget.give(bytes);
             MemoryBudget::exceeded(0);  // the system gave less than the budget: the same fault
@@ -106,11 +115,31 @@ struct ModuleCode {
         made = frames.size();
         return frames[active++];
     }
+    // The next frame's cells, from the current row or a new one. The budget counts the frames
+    // made, not the rows: the cells of a row not yet cut are not the algorithm's.
+    Value* cut()
+    {
+        if (rowLeft == 0) {
+            constexpr std::int64_t rowBytes = 4096;
+            if (perRow == 0)
+                perRow = std::max<std::int64_t>(1, rowBytes / (cells * static_cast<std::int64_t>(sizeof(Value))));
+            if (rows.size() == rows.capacity())
+                rows.reserve(std::max<std::size_t>(8, rows.size() * 2));
+            rowNext = newCells(perRow * cells);
+            rows.push_back(rowNext);
+            rowLeft = perRow;
+        }
+        Value* f = rowNext;
+        rowNext += cells;
+        --rowLeft;
+        return f;
+    }
     [[gnu::always_inline]] void giveBack(Value* f)
     {
         if (resetA >= 0) {
             f[resetA].tag = Tag::Undef;
             f[resetB].tag = Tag::Undef;
+            f[resetC].tag = Tag::Undef;
         } else if (plain) {
             for (std::int64_t k = 0; k < keepFrom; ++k)
                 f[k].tag = Tag::Undef;
@@ -125,10 +154,12 @@ struct ModuleCode {
     [[gnu::always_inline]] void giveBackUntouched() { --active; }
 };
 
+// The frames of calls that a fault interrupted were never given back: they are freed here with
+// the others, once the run is over.
 inline ModuleCode::~ModuleCode()
 {
-    for (Value* f : frames)
-        freeCells(f, cells);
+    for (Value* row : rows)
+        freeCells(row, perRow * cells);
 }
 
 namespace nodes {
@@ -142,6 +173,7 @@ struct StmtNode {
     bool leaf = false;
     // The most statements it counts while it runs (0 for a leaf, -1 when there is no bound).
     std::int64_t bound = -1;
+    StmtNode* next = nullptr;  // in the body of a module, the statement after this one
     virtual ~StmtNode() = default;
     virtual void exec(Context& c) = 0;
 };
@@ -204,14 +236,6 @@ struct Argument {
     }
 };
 
-template <IntOperand::Kind K>
-[[gnu::always_inline]] inline void bindInt(Context& c, const Argument& a, Value* slot)
-{
-    const std::int64_t x = a.value.getAs<K>(c);
-    slot->tag = Tag::Int;
-    slot->u.i = x;
-}
-
 // Stores a value of the target's type (the source node converts).
 inline void storeValue(Context& c, Node& value, const Type* t, Value* dest)
 {
@@ -244,36 +268,98 @@ struct FrameGuard {
     ~FrameGuard() { module.giveBack(frame); }
 };
 
-// Calls a module: binds the arguments in a new frame. Inlined in every call node: one C++ call
-// less per call of the algorithm.
-[[gnu::always_inline]] inline Value* enter(Context& c, ModuleCode& m, std::vector<Argument>& args)
+// The frame being bound: the last taken of its module, since the calls made by the arguments
+// give theirs back. It is found again after each argument's value rather than kept: a call in an
+// argument then keeps less of the C++ stack waiting.
+[[gnu::always_inline]] inline Value* boundFrame(const ModuleCode& m)
+{
+    return m.frames[m.active - 1];
+}
+
+// Binds the argument k in the new frame, by the kind found when compiling; frame() finds the
+// frame. The arguments are passed as the call holds them, so that they are read again after the
+// argument's value.
+template <IntOperand::Kind K, typename Frame>
+[[gnu::always_inline]] inline void bindInt(Context& c, Frame frame, std::vector<Argument>& args, std::size_t k)
+{
+    const std::int64_t x = args[k].value.getAs<K>(c);
+    Value* slot = frame() + args[k].slot;
+    slot->tag = Tag::Int;
+    slot->u.i = x;
+}
+
+template <typename Frame>
+[[gnu::always_inline]] inline void bindArgument(Context& c, Frame frame, std::vector<Argument>& args, std::size_t k)
+{
+    Argument& a = args[k];
+    // The most common kinds first, as IntOperand::get tests them.
+    if (a.kind == Argument::IntLocal)
+        return bindInt<IntOperand::Local>(c, frame, args, k);
+    if (a.kind == Argument::IntLocalPlus)
+        return bindInt<IntOperand::LocalPlus>(c, frame, args, k);
+    switch (a.kind) {
+    case Argument::IntLocal: bindInt<IntOperand::Local>(c, frame, args, k); return;
+    case Argument::IntLocalPlus: bindInt<IntOperand::LocalPlus>(c, frame, args, k); return;
+    case Argument::IntConstant: bindInt<IntOperand::Constant>(c, frame, args, k); return;
+    case Argument::IntElement: bindInt<IntOperand::Element>(c, frame, args, k); return;
+    case Argument::IntPair: bindInt<IntOperand::Pair>(c, frame, args, k); return;
+    case Argument::Int: bindInt<IntOperand::ByNode>(c, frame, args, k); return;
+    case Argument::Real: {
+        const double x = a.node->r(c);
+        Value* slot = frame() + args[k].slot;
+        slot->tag = Tag::Real;
+        slot->u.r = x;
+        return;
+    }
+    case Argument::Bool: {
+        const bool x = a.node->b(c);
+        Value* slot = frame() + args[k].slot;
+        slot->u.i = 0;
+        slot->tag = Tag::Bool;
+        slot->u.b = x;
+        return;
+    }
+    case Argument::Char: {
+        const char32_t x = a.node->ch(c);
+        Value* slot = frame() + args[k].slot;
+        slot->u.i = 0;
+        slot->tag = Tag::Char;
+        slot->u.c = x;
+        return;
+    }
+    case Argument::Ref: a.node->bind(c, frame() + a.slot); return;
+    case Argument::Composite: a.node->into(c, frame() + a.slot); return;  // seen by nobody yet
+    default: storeValue(c, *a.node, a.param->type, frame() + a.slot); return;
+    }
+}
+
+// Calls a module: takes a frame and binds the arguments in it, left to right; N is their number
+// when it is 0, 1 or 2 (the binding then needs no loop), -1 otherwise, and Keep keeps the frame
+// across the arguments' values rather than finding it again. Inlined in every call node: one
+// C++ call less per call of the algorithm. A fault while binding leaves the frame taken: the run
+// is over, and the module frees every frame it made (no handler to run on each call).
+template <int N, bool Keep = false>
+[[gnu::always_inline]] inline Value* enter(Context& c, ModuleCode* const& module, std::vector<Argument>& args)
 {
     if (c.depth >= c.maxDepth) [[unlikely]]
-        tooDeep(c, m);
-    Value* f = m.acquire(c);
-    try {
-        for (Argument& a : args) {
-            Value* slot = f + a.slot;
-            switch (a.kind) {
-            case Argument::IntLocal: bindInt<IntOperand::Local>(c, a, slot); break;
-            case Argument::IntLocalPlus: bindInt<IntOperand::LocalPlus>(c, a, slot); break;
-            case Argument::IntConstant: bindInt<IntOperand::Constant>(c, a, slot); break;
-            case Argument::IntElement: bindInt<IntOperand::Element>(c, a, slot); break;
-            case Argument::IntPair: bindInt<IntOperand::Pair>(c, a, slot); break;
-            case Argument::Int: bindInt<IntOperand::ByNode>(c, a, slot); break;
-            case Argument::Real: { const double x = a.node->r(c); slot->tag = Tag::Real; slot->u.r = x; break; }
-            case Argument::Bool: { const bool x = a.node->b(c); slot->u.i = 0; slot->tag = Tag::Bool; slot->u.b = x; break; }
-            case Argument::Char: { const char32_t x = a.node->ch(c); slot->u.i = 0; slot->tag = Tag::Char; slot->u.c = x; break; }
-            case Argument::Ref: a.node->bind(c, slot); break;
-            case Argument::Composite: a.node->into(c, slot); break;  // the new frame is seen by nobody yet
-            default: storeValue(c, *a.node, a.param->type, slot); break;
-            }
-        }
-    } catch (...) {
-        m.giveBack(f);
-        throw;
-    }
-    return f;
+        tooDeep(c, *module);
+    Value* const f = module->acquire(c);
+    auto frame = [&] {
+        if constexpr (Keep)
+            return f;
+        else
+            return boundFrame(*module);
+    };
+    if constexpr (N == 0)
+        return f;
+    if constexpr (N >= 1)
+        bindArgument(c, frame, args, 0);
+    if constexpr (N >= 2)
+        bindArgument(c, frame, args, 1);
+    if constexpr (N < 0)
+        for (std::size_t k = 0; k < args.size(); ++k)
+            bindArgument(c, frame, args, k);
+    return frame();
 }
 
 // The call record shows the values of the parameters; a VAR parameter bound to an element of an
@@ -307,81 +393,191 @@ struct FrameGuard {
     restore();
 }
 
-// Runs the body of a module in its bound frame and checks the result. The line of the caller is
-// put back afterwards: a fault of the operation that holds the call, written on an earlier line
-// than the call, is reported at its own line.
-[[gnu::always_inline]] inline void perform(Context& c, ModuleCode& m, Value* f, int callLine)
+// A statement of a module's body, counted as a block counts it.
+[[gnu::always_inline]] inline void runStatement(Context& c, StmtNode* s)
 {
-    if (c.tracer) [[unlikely]]
-        traceCall(c, m, f, callLine);
-    const int callerLine = c.line;
-    Value* saved = c.fp;
-    c.fp = f;
-    ++c.depth;
-    if (m.only) {
-        c.line = m.only->line;
-        c.tick();
-        m.only->exec(c);
-    } else {
-        runBlock(m.body, c);
-    }
-    if (m.resultSetSlot >= 0 && f[m.resultSetSlot].tag == Tag::Undef) [[unlikely]]
-        noResult(c, m);
-    if (c.tracer) [[unlikely]]
-        c.tracer->moduleEnd(m.info->finLine, *m.info, f);
-    --c.depth;
-    c.fp = saved;
-    c.line = callerLine;
+    c.line = s->line;
+    if (++c.steps >= c.nextCheck) [[unlikely]]  // c.tick(), always inlined
+        c.checkLimits();
+    s->exec(c);
 }
 
-struct CallNode final : Node {
+// The statements of a body after its first, from s on.
+[[gnu::noinline]] inline void runRest(Context& c, StmtNode* s)
+{
+    for (; s; s = s->next)
+        runStatement(c, s);
+}
+
+// The statement at `at` of a module's body run, `at` being read again after each call rather
+// than kept across it.
+template <typename At>
+[[gnu::always_inline]] inline bool runAt(Context& c, At at)
+{
+    StmtNode* s = at();
+    if (!s)
+        return false;
+    c.line = s->line;
+    if (++c.steps >= c.nextCheck) [[unlikely]] {  // c.tick(), always inlined
+        c.checkLimits();
+        s = at();
+    }
+    s->exec(c);
+    return true;
+}
+
+// The body of a module run in c.fp. The first two statements run here and the others apart, so
+// that their loop takes no room in the C++ frame of the call while the first ones run: a body is
+// most often short, and a recursion most often in its first statement (a SI).
+[[gnu::always_inline]] inline void runModule(Context& c, ModuleCode* const& module)
+{
+    if (runAt(c, [&] { return module->first; }) && runAt(c, [&] { return module->first->next; }))
+        if (StmtNode* rest = module->first->next->next)
+            runRest(c, rest);
+}
+
+// A FONCTION's result checked once its body has run in c.fp.
+[[gnu::always_inline]] inline void checkResult(Context& c, const ModuleCode& m)
+{
+    if (m.resultSetSlot >= 0 && c.fp[m.resultSetSlot].tag == Tag::Undef) [[unlikely]]
+        noResult(c, m);
+}
+
+// A call made while tracing, with its records. Without a trace at its start a call makes none:
+// the loops that stop tracing their turns only ever put back the observer they found.
+[[gnu::noinline]] inline void runTraced(Context& c, ModuleCode* const& module, Value* f, int callLine)
+{
+    const ModuleCode& m = *module;
+    traceCall(c, m, f, callLine);
+    c.fp = f;
+    ++c.depth;
+    runModule(c, module);
+    checkResult(c, m);
+    c.tracer->moduleEnd(m.info->finLine, *m.info, c.fp);
+    --c.depth;
+}
+
+// A call of a module, in an expression or as an APPEL: the frame is bound, the body runs in it,
+// and the caller's frame and line come back afterwards (a fault of the operation that holds the
+// call, written on an earlier line than the call, is reported at its own line). The same for any
+// module, whatever its body and its parameters. Across the body the C++ frame keeps only the
+// context, the call, and the caller's frame and line: the module and the callee's frame are read
+// again afterwards, so that a deep recursion takes little of the C++ stack per call.
+template <int N>
+struct Call {
     ModuleCode* module = nullptr;
     std::vector<Argument> args;
+    std::int64_t resultSlot = 0;  // a FONCTION's
     int line = 0;
-    // Runs the call and hands the result cells to `use`, then frees the frame. A handler rather
-    // than a guard: nothing of it runs on the path without a fault.
-    template <typename F>
-    [[gnu::always_inline]] auto with(Context& c, F use)
+
+    // Runs the call up to the end of its body; c.fp is then the callee's frame, still taken.
+    [[gnu::always_inline]] void run(Context& c, Value*& callerFrame, int& callerLine)
     {
-        ModuleCode& m = *module;
-        Value* f = enter(c, m, args);
-        auto run = [&] {
-            try {
-                perform(c, m, f, line);
-                return use(f + m.info->result->slot);
-            } catch (...) {
-                m.giveBack(f);
-                throw;
-            }
-        };
-        if constexpr (std::is_void_v<decltype(run())>) {
-            run();
-            m.giveBack(f);
+        start(c, enter<N>(c, module, args), callerFrame, callerLine);
+    }
+    // The same once the frame f is bound.
+    [[gnu::always_inline]] void start(Context& c, Value* f, Value*& callerFrame, int& callerLine)
+    {
+        callerLine = c.line;
+        callerFrame = c.fp;
+        if (c.tracer) [[unlikely]] {
+            runTraced(c, module, f, line);
         } else {
-            auto x = run();
-            m.giveBack(f);
+            c.fp = f;
+            ++c.depth;
+            runModule(c, module);
+            checkResult(c, *module);  // the module read again: nothing of it kept across the body
+            --c.depth;
+        }
+    }
+    // Puts the caller's frame and line back; the callee's frame, returned, is still taken.
+    [[gnu::always_inline]] static Value* back(Context& c, Value* callerFrame, int callerLine)
+    {
+        Value* const f = c.fp;
+        c.fp = callerFrame;
+        c.line = callerLine;
+        return f;
+    }
+};
+
+// Calls whose arguments are of any number and kind share one node; N only spares the loop.
+template <int N>
+struct CallNode final : Node {
+    Call<N> call;
+    // Runs the call and hands the result cell to `take`, then gives the frame back.
+    template <typename F>
+    [[gnu::always_inline]] auto with(Context& c, F take)
+    {
+        Value* callerFrame;
+        int callerLine;
+        call.run(c, callerFrame, callerLine);
+        Value* const f = Call<N>::back(c, callerFrame, callerLine);
+        if constexpr (std::is_void_v<decltype(take(f))>) {
+            take(f + call.resultSlot);
+            call.module->giveBack(f);
+        } else {
+            auto x = take(f + call.resultSlot);
+            call.module->giveBack(f);
             return x;
         }
     }
+    // Both ways are apart from i(), which only jumps to one: neither keeps the C++ frame the
+    // other needs.
     std::int64_t i(Context& c) override
     {
-        return with(c, [&](const Value* p) { return p->u.i; });
+        if (call.module->choice)
+            return choose(c);
+        return integer(c);
+    }
+    [[gnu::noinline]] std::int64_t integer(Context& c)
+    {
+        return with(c, [](const Value* p) { return p->u.i; });
+    }
+    // A call of a module whose body is an IntChoice. The SI and its branch are counted at once
+    // when no limit is to be looked at before the end of both; the branch's value is the result.
+    [[gnu::noinline]] std::int64_t choose(Context& c)
+    {
+        Value* const f = enter<N, true>(c, call.module, call.args);
+        const IntChoice& q = *call.module->choice;
+        const Value& v = f[q.slot];
+        Value* callerFrame;
+        int callerLine;
+        if (c.tracer || v.tag != Tag::Int || c.steps + 2 >= c.nextCheck) [[unlikely]] {
+            call.start(c, f, callerFrame, callerLine);
+            Value* const g = Call<N>::back(c, callerFrame, callerLine);
+            const std::int64_t x = g[call.resultSlot].u.i;
+            call.module->giveBack(g);
+            return x;
+        }
+        callerLine = c.line;
+        callerFrame = c.fp;
+        c.fp = f;
+        ++c.depth;
+        c.steps += 2;
+        const IntChoice::Branch& b = q.pick(v.u.i);
+        c.line = b.line;
+        const std::int64_t x = b.value(c);
+        --c.depth;
+        c.fp = callerFrame;
+        c.line = callerLine;
+        call.module->giveBackUntouched();
+        return x;
     }
     double r(Context& c) override
     {
-        return with(c, [&](const Value* p) { return p->tag == Tag::Int ? static_cast<double>(p->u.i) : p->u.r; });
+        return with(c, [](const Value* p) { return p->tag == Tag::Int ? static_cast<double>(p->u.i) : p->u.r; });
     }
     bool b(Context& c) override
     {
-        return with(c, [&](const Value* p) { return p->u.b; });
+        return with(c, [](const Value* p) { return p->u.b; });
     }
     char32_t ch(Context& c) override
     {
-        return with(c, [&](const Value* p) { return p->u.c; });
+        return with(c, [](const Value* p) { return p->u.c; });
     }
     Value v(Context& c) override
     {
-        return with(c, [&](const Value* p) { return *p; });
+        return with(c, [](const Value* p) { return *p; });
     }
     void into(Context& c, Value* dest) override
     {
@@ -389,112 +585,15 @@ struct CallNode final : Node {
     }
 };
 
-struct IntArg {
-    NodePtr node;
-    IntOperand value;        // read in place when it can be (n - 1 on a variable of the caller)
-    std::int64_t slot = 0;   // in the callee's frame
-};
-
-// A FONCTION whose parameters are all ENTIER values and whose result is an ENTIER: the frame is
-// filled without looking at parameter kinds (recursive arithmetic functions spend their time here).
-// K are the kinds of the arguments when there are one or two, none otherwise.
-template <IntOperand::Kind... K>
-struct IntFunctionCall final : Node {
-    ModuleCode* module = nullptr;
-    std::vector<IntArg> args;
-    std::int64_t resultSlot = 0;
-    int line = 0;
-    std::int64_t i(Context& c) override
-    {
-        ModuleCode& m = *module;
-        if (c.depth >= c.maxDepth) [[unlikely]]
-            tooDeep(c, m);
-        const int callerLine = c.line;
-        Value* f = m.acquire(c);
-        // A handler rather than a guard: nothing of it runs on the path without a fault.
-        try {
-            if constexpr (sizeof...(K) > 0) {
-                std::size_t k = 0;
-                (bind<K>(c, f, args[k++]), ...);  // left to right
-            } else {
-                for (IntArg& a : args) {
-                    const std::int64_t x = a.value.get(c);
-                    Value& slot = f[a.slot];
-                    slot.tag = Tag::Int;
-                    slot.u.i = x;
-                }
-            }
-            if (c.tracer) [[unlikely]] {
-                perform(c, m, f, line);
-            } else {
-                // Without a trace at its start, a call makes none: the loops that stop tracing
-                // their turns only ever put back the observer they found.
-                Value* const saved = c.fp;
-                c.fp = f;
-                ++c.depth;
-                if (const IntChoice* q = m.choice.get()) {
-                    // The SI and its branch are counted at once when no limit is to be looked
-                    // at before the end of both; the branch's value is the result.
-                    const Value& v = f[q->slot];
-                    c.line = q->line;
-                    if (v.tag == Tag::Int && c.steps + 2 < c.nextCheck) [[likely]] {
-                        c.steps += 2;
-                        const IntChoice::Branch& b = q->pick(v.u.i);
-                        c.line = b.line;
-                        const std::int64_t x = b.value(c);
-                        --c.depth;
-                        c.fp = saved;
-                        c.line = callerLine;
-                        m.giveBackUntouched();
-                        return x;
-                    }
-                    c.tick();
-                    m.only->exec(c);
-                } else if (StmtNode* only = m.only) {
-                    c.line = only->line;
-                    c.tick();
-                    only->exec(c);
-                } else {
-                    runBlock(m.body, c);
-                }
-                if (f[m.resultSetSlot].tag == Tag::Undef) [[unlikely]]
-                    noResult(c, m);
-                --c.depth;
-                c.fp = saved;
-                c.line = callerLine;
-            }
-        } catch (...) {
-            m.giveBack(f);
-            throw;
-        }
-        const std::int64_t result = f[resultSlot].u.i;
-        m.giveBack(f);
-        return result;
-    }
-    template <IntOperand::Kind A>
-    [[gnu::always_inline]] static void bind(Context& c, Value* f, const IntArg& a)
-    {
-        const std::int64_t x = a.value.getAs<A>(c);
-        Value& slot = f[a.slot];
-        slot.tag = Tag::Int;
-        slot.u.i = x;
-    }
-};
-
+template <int N>
 struct CallStmt final : StmtNode {
-    ModuleCode* module = nullptr;
-    std::vector<Argument> args;
+    Call<N> call;
     void exec(Context& c) override
     {
-        ModuleCode& m = *module;
-        Value* f = enter(c, m, args);
-        try {
-            perform(c, m, f, line);
-        } catch (...) {
-            m.giveBack(f);
-            throw;
-        }
-        m.giveBack(f);
+        Value* callerFrame;
+        int callerLine;
+        call.run(c, callerFrame, callerLine);
+        call.module->giveBack(Call<N>::back(c, callerFrame, callerLine));
         if (c.depth == 0 && c.heap.buryPending)
             c.heap.bury();  // the APPEL is over: nothing refers to the cells it released
     }
