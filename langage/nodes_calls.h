@@ -306,25 +306,17 @@ template <typename Frame>
     case Argument::Int: bindInt<IntOperand::ByNode>(c, frame, args, k); return;
     case Argument::Real: {
         const double x = a.node->r(c);
-        Value* slot = frame() + args[k].slot;
-        slot->tag = Tag::Real;
-        slot->u.r = x;
+        putSimple<Tag::Real>(frame() + args[k].slot, x);
         return;
     }
     case Argument::Bool: {
         const bool x = a.node->b(c);
-        Value* slot = frame() + args[k].slot;
-        slot->u.i = 0;
-        slot->tag = Tag::Bool;
-        slot->u.b = x;
+        putSimple<Tag::Bool>(frame() + args[k].slot, x);
         return;
     }
     case Argument::Char: {
         const char32_t x = a.node->ch(c);
-        Value* slot = frame() + args[k].slot;
-        slot->u.i = 0;
-        slot->tag = Tag::Char;
-        slot->u.c = x;
+        putSimple<Tag::Char>(frame() + args[k].slot, x);
         return;
     }
     case Argument::Ref: a.node->bind(c, frame() + a.slot); return;

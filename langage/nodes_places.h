@@ -103,6 +103,22 @@ inline ArrayObj* arrayAt(Value* cell, std::int64_t count)
     return ref ? *v.u.ref : v;
 }
 
+// Writes x, a value of the simple kind K, into a cell that never holds a value to release.
+template <Tag K, typename T>
+[[gnu::always_inline]] inline void putSimple(Value* d, T x)
+{
+    d->tag = K;
+    d->u.i = 0;
+    if constexpr (K == Tag::Int)
+        d->u.i = x;
+    else if constexpr (K == Tag::Real)
+        d->u.r = x;
+    else if constexpr (K == Tag::Bool)
+        d->u.b = x;
+    else
+        d->u.c = x;
+}
+
 // The word of element k of the unboxed array held by `cell`; no array yet, or no value in the
 // element, is told under the place's label.
 [[gnu::always_inline]] inline std::int64_t elementWord(const Value& cell, std::int64_t k, const std::string& label)

@@ -178,14 +178,7 @@ struct AssignLocalSimple final : AssignBase {
     {
         const T x = (value.get()->*Read)(c);
         Value* d = c.fp + slot;
-        d->tag = K;
-        d->u.i = 0;
-        if constexpr (K == Tag::Real)
-            d->u.r = x;
-        else if constexpr (K == Tag::Bool)
-            d->u.b = x;
-        else
-            d->u.c = x;
+        putSimple<K>(d, x);
         if (resultFlag >= 0)
             c.fp[resultFlag].tag = Tag::Bool;
         if (c.tracer) [[unlikely]]
@@ -1110,19 +1103,6 @@ struct TakeNode final : StmtNode {
 // text of the place is made only for a trace.
 template <typename T, T (Node::*Read)(Context&), Tag K, typename P = void>
 struct AssignField final : AssignBase {
-    [[gnu::always_inline]] static void put(Value* d, T x)
-    {
-        d->tag = K;
-        d->u.i = 0;
-        if constexpr (K == Tag::Int)
-            d->u.i = x;
-        else if constexpr (K == Tag::Real)
-            d->u.r = x;
-        else if constexpr (K == Tag::Bool)
-            d->u.b = x;
-        else
-            d->u.c = x;
-    }
     void exec(Context& c) override
     {
         const T x = (value.get()->*Read)(c);
@@ -1136,7 +1116,7 @@ struct AssignField final : AssignBase {
             if (d == &noCell) [[unlikely]]
                 d = target->addr(c, nullptr);
         }
-        put(d, x);
+        putSimple<K>(d, x);
         if (resultFlag >= 0)
             c.fp[resultFlag].tag = Tag::Bool;
     }
@@ -1144,7 +1124,7 @@ struct AssignField final : AssignBase {
     {
         std::string path;
         Value* d = target->addr(c, &path);
-        put(d, x);
+        putSimple<K>(d, x);
         done(c, d, path);
     }
 };

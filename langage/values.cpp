@@ -192,14 +192,8 @@ void ContainerObj::compact()
 void ContainerObj::recharge(std::size_t slotCount)
 {
     const auto now = static_cast<std::int64_t>(slotCount * sizeof(Value)) + 64;
-    if (budget && now != charged) {
-        const std::int64_t delta = now - charged;
-        charged = now;
-        if (delta > 0)
-            budget->take(delta);
-        else
-            budget->give(-delta);
-    }
+    if (budget && now != charged)
+        budget->settle(charged, now);
 }
 
 Value Value::string(StrObj* o, MemoryBudget& budget)

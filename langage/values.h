@@ -35,6 +35,16 @@ public:
         if (bytes > limit_ - used_) [[unlikely]]
             exhausted();
     }
+    // A holder charged `charged` bytes now holds `now`: the difference taken or given back.
+    void settle(std::int64_t& charged, std::int64_t now)
+    {
+        const std::int64_t delta = now - charged;
+        charged = now;
+        if (delta > 0)
+            take(delta);
+        else
+            give(-delta);
+    }
     std::int64_t used() const { return used_; }
     std::int64_t limit() const { return limit_; }
     // The fault of data beyond the budget, reported at `line` (0: the statement's line).
@@ -243,14 +253,8 @@ struct StrObj {
     [[gnu::always_inline]] void charge()
     {
         const auto now = static_cast<std::int64_t>(size * sizeof(char32_t)) + 32;
-        if (budget && now != charged) {
-            const std::int64_t delta = now - charged;
-            charged = now;
-            if (delta > 0)
-                budget->take(delta);
-            else
-                budget->give(-delta);
-        }
+        if (budget && now != charged)
+            budget->settle(charged, now);
     }
 };
 static_assert(sizeof(StrObj) % alignof(char32_t) == 0);
