@@ -4,7 +4,8 @@
 Makes random algorithms aimed at every shape the compiler runs on a specialised node (v := w,
 v := a OP b, s := s + e, s := s + e MOD k, c := c + e, t[e] := v, v := t[e], the exchange of three
 statements, SI v OP k, SI t[i] OP t[i + 1], the ENTIER functions and the recursive choice
-function, POUR and SI with short bodies, ch[i], DIV and MOD by a literal) and at their edges:
+function, POUR and SI with short bodies, ch[i], DIV and MOD by a literal, conditions of ET, OU and
+NON on several levels over ENTIER, CAR, REEL and BOOLEEN operands) and at their edges:
 the extremes of ENTIER, array bounds and one past them, variables without a value, VAR
 parameters changed by a call in each operand position, statements spread over lines, the
 statement limit. Each algorithm runs four times: executed and simulated with a loop limit, with
@@ -142,6 +143,8 @@ class Generator:
 
     def cond(self):
         r = self.r
+        if r.random() < 0.35:
+            return self.logic(0)
         op = r.choice(["=", "<>", "<", "<=", ">", ">="])
         p = r.random()
         if p < 0.05:
@@ -164,6 +167,42 @@ class Generator:
             return r.choice([b, "NON " + b, "%s %s (%s < %s)" % (b, r.choice(["ET", "OU"]), self.var(), self.small()),
                              "%s = bb[%s]" % (b, self.small3(3))])
         return "%s %s %s" % (self.expr(1), op, self.expr(1))
+
+    def logic(self, depth):
+        """ET, OU and NON on several levels over comparisons of ENTIER, CAR, REEL and BOOLEEN
+        operands and BOOLEEN ones, each of which may be without value or out of bounds."""
+        r = self.r
+        p = r.random()
+        if depth < 3 and p < 0.3:
+            return "(%s) %s (%s)" % (self.logic(depth + 1), r.choice(["ET", "OU"]), self.logic(depth + 1))
+        if depth < 3 and p < 0.4:
+            word = r.choice(["ET", "OU"])
+            return (" %s " % word).join("(%s)" % self.logic(depth + 1) for _ in range(r.choice([3, 4])))
+        if depth < 3 and p < 0.5:
+            return "NON (%s)" % self.logic(depth + 1)
+        op = r.choice(["=", "<>", "<", "<=", ">", ">="])
+        p = r.random()
+        if p < 0.15:
+            # F changes its argument and t[i + 5] is mostly out of bounds: a test that runs when
+            # it should not changes the results or the fault reported.
+            return r.choice(["t[%s + 5] %s %s" % (r.choice(self.LOOPS), op, self.small()),
+                             "F(%s) %s %s" % (self.varTarget(), op, self.small())])
+        if p < 0.35:
+            return r.choice(["%s %s %s" % (self.var(), op, r.choice([self.small(), self.literal()])),
+                             "t[%s] %s %s" % (self.index(), op, self.var()),
+                             "%s %s %s" % (self.var(), op, self.leaf())])
+        if p < 0.55:
+            char = r.choice(["lettre", "lettre", "cc[%s]" % self.small3(3), "ch[%s]" % self.small3(3),
+                             "'%s'" % r.choice("akmz")])
+            return "%s %s %s" % (r.choice(["lettre", char]), op, r.choice(["'m'", "'a'", char]))
+        if p < 0.67:
+            return "%s %s %s" % (r.choice(["x", self.realElement()]), op,
+                                 r.choice(["1.5", "x", self.realElement(), self.var()]))
+        if p < 0.9:
+            b = r.choice(["ok", "ok", "bb[%s]" % self.small3(3), "bb[%s]" % r.choice(self.LOOPS)])
+            return r.choice([b, "NON " + b, "%s = %s" % (b, r.choice(["ok", "bb[%s]" % self.small3(3), "VRAI"])),
+                             "%s <> (%s < %s)" % (b, self.var(), self.small())])
+        return r.choice(["VRAI", "FAUX", "%s %s\n      %s" % (self.var(), op, self.leaf())])
 
     def realElement(self):
         """An element of the REEL array u, indexed by a literal or by a loop variable (plus one)."""
@@ -334,6 +373,8 @@ class Generator:
                  "     u : TABLEAU [1..4] DE REEL",
                  "     bb : TABLEAU [1..3] DE BOOLEEN",
                  "     cc : TABLEAU [1..3] DE CAR",
+                 "     lettre : CAR",
+                 "     ok : BOOLEEN",
                  "     ch, dh : CHAINE",
                  "     x : REEL"]
 
@@ -353,7 +394,7 @@ class Generator:
             lines.append("  FINPOUR")
         for text in ["  ch := 'abc'", "  dh := 'de'", "  x := 2.5", "  u[1] := 1.0", "  u[2] := 2", "  u[3] := 0.5",
                      "  u[4] := 4", "  bb[1] := VRAI", "  bb[2] := FAUX", "  bb[3] := VRAI", "  cc[1] := 'k'",
-                     "  cc[2] := 'l'", "  cc[3] := 'm'"]:
+                     "  cc[2] := 'l'", "  cc[3] := 'm'", "  lettre := 'k'", "  ok := VRAI"]:
             if not self.rare():
                 lines.append(text)
         return lines
