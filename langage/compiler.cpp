@@ -1352,6 +1352,11 @@ private:
             for (const auto& b : f->body)
                 f->turnBound = b->bound < 0 || f->turnBound < 0 ? -1 : f->turnBound + b->bound;
         }
+        if (auto* w = dynamic_cast<WhileNode*>(n.get())) {
+            const std::int64_t body = blockBound(w->body);
+            if (body >= 0 && !hasCall(*s.exprs[0]))
+                w->turnBound = body + 1;
+        }
         if (auto* i = dynamic_cast<IfNode*>(n.get())) {
             i->thenLeaves = allLeaves(i->then);
             i->otherwiseLeaves = allLeaves(i->otherwise);

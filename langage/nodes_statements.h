@@ -580,10 +580,36 @@ struct WhileNode final : StmtNode {
     std::string text;
     StmtList body;
     int endLine = 0;
+    // The most statements a turn counts, the test that follows it included, when the test calls
+    // nothing and the body's statements all have a bound; -1 otherwise.
+    std::int64_t turnBound = -1;
     void exec(Context& c) override
     {
         TraceObserver* const tracer = c.tracer;
         if (!tracer) {
+            if (turnBound >= 0) {
+                // A turn counts its statements and the next test at once when no limit can be
+                // looked at before its end, as POUR does.
+                const auto most = static_cast<std::uint64_t>(turnBound);
+                const std::uint64_t perTurn = body.size() + 1;
+                while (true) {
+                    c.line = line;
+                    if (!condition->b(c))
+                        break;
+                    if (c.steps + most < c.nextCheck) [[likely]] {
+                        c.steps += perTurn;
+                        for (const auto& st : body) {
+                            c.line = st->line;
+                            st->exec(c);
+                        }
+                    } else {
+                        runBlock(body, c);
+                        c.line = line;
+                        c.tick();
+                    }
+                }
+                return;
+            }
             while (true) {
                 c.line = line;
                 if (!condition->b(c))
