@@ -1532,6 +1532,19 @@ private:
         n->target = expr(target);
         if (!dynamic_cast<AppendString*>(n.get()))
             n->value = converted(value, t);
+        if (auto* a = dynamic_cast<AssignLocalReal*>(n.get())) {
+            const RealOperand real = realOperand(value, a->value.get());
+            auto typed = withKind(real.kind, [&](auto k) -> std::unique_ptr<AssignBase> {
+                auto r = std::make_unique<AssignLocalSimple<double, &Node::r, Tag::Real, decltype(k)::value>>();
+                r->slot = a->slot;
+                r->real = real;
+                return r;
+            });
+            typed->target = std::move(a->target);
+            typed->value = std::move(a->value);
+            typed->line = a->line;
+            n = std::move(typed);
+        }
         if (auto* a = dynamic_cast<AssignLocalIntBase*>(n.get())) {
             auto typed = localIntAssignment(operand(value, a->value.get()));
             typed->slot = a->slot;
@@ -1696,6 +1709,10 @@ private:
             source.kind = IntOperand::Constant;
             source.k = *w;
         }
+        RealOperand real;
+        real.node = n.value.get();
+        if (element->type->kind == TypeKind::Real)
+            real = realOperand(*value_, n.value.get());
         auto fill = [&](auto a) -> std::unique_ptr<StmtNode> {
             a->element = element;
             a->target = std::move(n.target);
@@ -1703,6 +1720,7 @@ private:
             a->resultFlag = n.resultFlag;
             a->kind = element->type->kind;
             a->source = source;
+            a->real = real;
             return a;
         };
         return withKind(source.kind, [&](auto k) -> std::unique_ptr<StmtNode> {

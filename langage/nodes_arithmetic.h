@@ -623,6 +623,16 @@ struct RealOperand {
         }
         return node->r(c);
     }
+    // The operand read by a switch on its kind, for the nodes not instantiated per kind.
+    [[gnu::always_inline]] double get(Context& c) const
+    {
+        switch (kind) {
+        case Local: return getAs<Local>(c);
+        case Element: return getAs<Element>(c);
+        case Constant: return k;
+        default: return node->r(c);
+        }
+    }
 };
 
 // Two operands read as REEL in place, for the nodes instantiated per kind of each operand.

@@ -171,12 +171,17 @@ using AssignChar = AssignSimple<char32_t, storeChar, &Node::ch>;
 
 // v := e on a REEL, BOOLEEN or CAR variable of the running module, whose cell never holds a
 // value to release: the value is stored in place.
-template <typename T, T (Node::*Read)(Context&), Tag K>
+template <typename T, T (Node::*Read)(Context&), Tag K, RealOperand::Kind R = RealOperand::ByNode>
 struct AssignLocalSimple final : AssignBase {
     std::int64_t slot = 0;
+    RealOperand real;  // REEL: the value, read in place as the kind R the compiler found
     void exec(Context& c) override
     {
-        const T x = (value.get()->*Read)(c);
+        T x;
+        if constexpr (K == Tag::Real && R != RealOperand::ByNode)
+            x = real.getAs<R>(c);
+        else
+            x = (value.get()->*Read)(c);
         Value* d = c.fp + slot;
         putSimple<K>(d, x);
         if (resultFlag >= 0)
@@ -196,6 +201,7 @@ template <typename Index, IntOperand::Kind K>
 struct AssignUnboxed1 final : AssignBase {
     Unboxed1Local<Index>* element = nullptr;  // the target, owned by `target`
     IntOperand source;  // an ENTIER value, read in place when it can be
+    RealOperand real;   // a REEL value, read in place when it can be
     TypeKind kind = TypeKind::Integer;  // of the element
     [[gnu::noinline]] std::int64_t otherWord(Context& c)
     {
@@ -241,7 +247,7 @@ struct AssignUnboxed1 final : AssignBase {
             if (kind != TypeKind::Integer) {
                 // REEL, BOOLEEN, CAR: the value is read first, once; with the index at hand and
                 // the array made, the word is stored here, anything else by store().
-                const std::int64_t w = otherWord(c);
+                const std::int64_t w = kind == TypeKind::Real ? std::bit_cast<std::int64_t>(real.get(c)) : otherWord(c);
                 std::int64_t x;
                 const Value& cell = arrayCell(c, element->slot, element->ref);
                 if (element->how.peek(c, x) && inBounds(x, element->low, element->count) &&

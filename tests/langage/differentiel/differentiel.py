@@ -275,6 +275,8 @@ class Generator:
             return pad + "%s := %s" % (self.realElement(), r.choice(["x", "1.5", self.leaf(), self.realElement()] +
                                                                     (["0.0 * (-1.0)"] if self.rare() else [])))
         if p < 0.92:
+            if r.random() < 0.4:
+                return pad + "x := %s" % r.choice([self.realElement(), "2.5", self.var()])
             return pad + "x := %s + %s" % (self.realElement(), r.choice(["1", "x", self.var(), self.realElement()]))
         if p < 0.94:
             i = r.choice(self.LOOPS)
