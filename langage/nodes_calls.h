@@ -197,6 +197,15 @@ inline bool allLeaves(const StmtList& list)
     return true;
 }
 
+// Runs the statements of a block whose counts were added at once.
+[[gnu::always_inline]] inline void runCounted(const StmtList& list, Context& c)
+{
+    for (const auto& s : list) {
+        c.line = s->line;
+        s->exec(c);
+    }
+}
+
 // A block of leaves: when no limit can be looked at before its end, its statements are counted
 // at once.
 [[gnu::always_inline]] inline void runLeaves(const StmtList& list, Context& c)
@@ -204,10 +213,7 @@ inline bool allLeaves(const StmtList& list)
     const std::uint64_t n = list.size();
     if (c.steps + n < c.nextCheck) [[likely]] {
         c.steps += n;
-        for (const auto& s : list) {
-            c.line = s->line;
-            s->exec(c);
-        }
+        runCounted(list, c);
     } else {
         runBlock(list, c);
     }

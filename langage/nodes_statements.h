@@ -604,10 +604,7 @@ struct WhileNode final : StmtNode {
                         break;
                     if (c.steps + most < c.nextCheck) [[likely]] {
                         c.steps += perTurn;
-                        for (const auto& st : body) {
-                            c.line = st->line;
-                            st->exec(c);
-                        }
+                        runCounted(body, c);
                     } else {
                         runBlock(body, c);
                         c.line = line;
@@ -752,10 +749,7 @@ struct ForNode final : StmtNode {
                     while (true) {
                         if (c.steps + most < c.nextCheck) [[likely]] {
                             c.steps += perTurn;
-                            for (const auto& st : body) {
-                                c.line = st->line;
-                                st->exec(c);
-                            }
+                            runCounted(body, c);
                         } else {
                             runBlock(body, c);
                             tick(c);
