@@ -52,7 +52,7 @@ auto withKind(BoolOperand::Kind k, F&& f)
 
 // f(K), K a CAR operand's kind as a constant.
 template <typename F>
-auto withCharKind(CharOperand::Kind k, F&& f)
+auto withKind(CharOperand::Kind k, F&& f)
 {
     using K = CharOperand;
     switch (k) {
@@ -821,29 +821,16 @@ private:
 
     NodePtr charComparison(const Expr& e)
     {
-        NodePtr left = expr(*e.operands[0]);
-        NodePtr right = expr(*e.operands[1]);
-        const CharOperand l = charOperand(*e.operands[0], left.get());
-        const CharOperand r = charOperand(*e.operands[1], right.get());
-        return withCharKind(l.kind, [&](auto kl) {
-            return withCharKind(r.kind, [&](auto kr) -> NodePtr {
-                constexpr CharOperand::Kind L = decltype(kl)::value, R = decltype(kr)::value;
-                auto fill = [&](auto n) -> NodePtr {
-                    n->left = std::move(left);
-                    n->right = std::move(right);
-                    n->l = l;
-                    n->rr = r;
-                    return n;
-                };
-                switch (e.op) {
-                case Op::Equal: return fill(make<CmpChar<Op::Equal, L, R>>(e));
-                case Op::NotEqual: return fill(make<CmpChar<Op::NotEqual, L, R>>(e));
-                case Op::Less: return fill(make<CmpChar<Op::Less, L, R>>(e));
-                case Op::LessEqual: return fill(make<CmpChar<Op::LessEqual, L, R>>(e));
-                case Op::Greater: return fill(make<CmpChar<Op::Greater, L, R>>(e));
-                default: return fill(make<CmpChar<Op::GreaterEqual, L, R>>(e));
-                }
-            });
+        return operandPair(e, &Compiler::charOperand, [&](auto l, auto r) -> std::unique_ptr<CharOperandPair> {
+            constexpr CharOperand::Kind L = decltype(l)::value, R = decltype(r)::value;
+            switch (e.op) {
+            case Op::Equal: return make<CmpChar<Op::Equal, L, R>>(e);
+            case Op::NotEqual: return make<CmpChar<Op::NotEqual, L, R>>(e);
+            case Op::Less: return make<CmpChar<Op::Less, L, R>>(e);
+            case Op::LessEqual: return make<CmpChar<Op::LessEqual, L, R>>(e);
+            case Op::Greater: return make<CmpChar<Op::Greater, L, R>>(e);
+            default: return make<CmpChar<Op::GreaterEqual, L, R>>(e);
+            }
         });
     }
 
@@ -854,11 +841,11 @@ private:
         const TypeKind lk = l.type->kind, rk = r.type->kind;
         switch (e.op) {
         case Op::And:
-            return boolOperands(e, [&](auto l, auto r) -> std::unique_ptr<BoolOperandPair> {
+            return operandPair(e, &Compiler::boolOperand, [&](auto l, auto r) -> std::unique_ptr<BoolOperandPair> {
                 return make<AndNode<decltype(l)::value, decltype(r)::value>>(e);
             });
         case Op::Or:
-            return boolOperands(e, [&](auto l, auto r) -> std::unique_ptr<BoolOperandPair> {
+            return operandPair(e, &Compiler::boolOperand, [&](auto l, auto r) -> std::unique_ptr<BoolOperandPair> {
                 return make<OrNode<decltype(l)::value, decltype(r)::value>>(e);
             });
         case Op::Equal: case Op::NotEqual: case Op::Less: case Op::LessEqual: case Op::Greater:
@@ -1075,13 +1062,15 @@ private:
         return n;
     }
 
-    template <typename Make>
-    NodePtr boolOperands(const Expr& e, Make&& make)
+    // The node made by make(L, R), L and R the kinds `read` finds for e's two operands (REEL,
+    // BOOLEEN or CAR), given the operands and their nodes.
+    template <typename Read, typename Make>
+    NodePtr operandPair(const Expr& e, Read read, Make&& make)
     {
         NodePtr left = expr(*e.operands[0]);
         NodePtr right = expr(*e.operands[1]);
-        const BoolOperand l = boolOperand(*e.operands[0], left.get());
-        const BoolOperand r = boolOperand(*e.operands[1], right.get());
+        const auto l = (this->*read)(*e.operands[0], left.get());
+        const auto r = (this->*read)(*e.operands[1], right.get());
         auto n = withKinds(l.kind, r.kind, make);
         n->left = std::move(left);
         n->right = std::move(right);
@@ -1117,24 +1106,9 @@ private:
         return o;
     }
 
-    template <typename Make>
-    NodePtr realOperands(const Expr& e, Make&& make)
-    {
-        NodePtr left = expr(*e.operands[0]);
-        NodePtr right = expr(*e.operands[1]);
-        const RealOperand l = realOperand(*e.operands[0], left.get());
-        const RealOperand r = realOperand(*e.operands[1], right.get());
-        auto n = withKinds(l.kind, r.kind, make);
-        n->left = std::move(left);
-        n->right = std::move(right);
-        n->l = l;
-        n->rr = r;
-        return n;
-    }
-
     NodePtr realBinary(const Expr& e)
     {
-        return realOperands(e, [&](auto l, auto r) -> std::unique_ptr<RealOperandPair> {
+        return operandPair(e, &Compiler::realOperand, [&](auto l, auto r) -> std::unique_ptr<RealOperandPair> {
             constexpr RealOperand::Kind L = decltype(l)::value, R = decltype(r)::value;
             switch (e.op) {
             case Op::Add: return make<RealBinary<Op::Add, L, R>>(e);
@@ -1160,7 +1134,7 @@ private:
                 }
             });
         if (isNumeric(e.operands[0]->type))
-            return realOperands(e, [&](auto l, auto r) -> std::unique_ptr<RealOperandPair> {
+            return operandPair(e, &Compiler::realOperand, [&](auto l, auto r) -> std::unique_ptr<RealOperandPair> {
                 constexpr RealOperand::Kind L = decltype(l)::value, R = decltype(r)::value;
                 switch (e.op) {
                 case Op::Equal: return make<CmpReal<Op::Equal, L, R>>(e);
@@ -1179,7 +1153,7 @@ private:
             return textPair(std::move(n), e);
         }
         if (lk == TypeKind::Boolean) {
-            return boolOperands(e, [&](auto l, auto r) -> std::unique_ptr<BoolOperandPair> {
+            return operandPair(e, &Compiler::boolOperand, [&](auto l, auto r) -> std::unique_ptr<BoolOperandPair> {
                 if (e.op == Op::Equal)
                     return make<CmpBool<true, decltype(l)::value, decltype(r)::value>>(e);
                 return make<CmpBool<false, decltype(l)::value, decltype(r)::value>>(e);
@@ -1403,7 +1377,7 @@ private:
             const bool addsChar = value.operands[1]->type->kind == TypeKind::Char;
             std::unique_ptr<AppendString> a;
             if (addsChar && !target.variable->byRef)
-                a = withCharKind(one.kind, [&](auto k) -> std::unique_ptr<AppendString> {
+                a = withKind(one.kind, [&](auto k) -> std::unique_ptr<AppendString> {
                     return std::make_unique<AppendCharAs<decltype(k)::value>>();
                 });
             else

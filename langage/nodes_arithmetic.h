@@ -779,10 +779,14 @@ struct CharOperand {
     }
 };
 
-template <Op O, CharOperand::Kind L, CharOperand::Kind R>
-struct CmpChar final : Node {
+// Two CAR operands read in place, for the nodes instantiated per kind of each operand.
+struct CharOperandPair : Node {
     NodePtr left, right;
     CharOperand l, rr;
+};
+
+template <Op O, CharOperand::Kind L, CharOperand::Kind R>
+struct CmpChar final : CharOperandPair {
     bool b(Context& c) override
     {
         const char32_t a = l.getAs<L>(c);
